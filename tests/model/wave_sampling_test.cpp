@@ -1,0 +1,247 @@
+#include "wave_sampling.h"
+#include "wave_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double FirstTick = 0x1.999999999999ap-4;  // SimTime after one tick from 0
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct Sampled {
+    PointListSink wave;
+    PointListSink source;
+};
+
+Sampled SampleSingle(double t, double waveLength, double speed, double amplitude)
+{
+    Sampled result;
+    sin3(t, waveLength, speed, amplitude, result.wave, result.source);
+    return result;
+}
+
+struct Pair {
+    PointListSink right;
+    PointListSink left;
+    PointListSink sum;
+};
+
+Pair SamplePair(double t, double leftWaveLength)
+{
+    WaveState state;
+    state.SetDefaults();
+    state.SimTime = t;
+    state.LeftWaveLength = leftWaveLength;
+    Pair result;
+    interf(state, result.right, result.left, result.sum);
+    return result;
+}
+
+void ExpectWholeAbscissae(const std::vector<CurvePoint>& points)
+{
+    ASSERT_EQ(points.size(), 1001u);
+    for (int i = 0; i <= 1000; ++i)
+        ASSERT_EQ(points[i].x, i) << "point " << i;
+}
+
+struct SingleInputs {
+    double t;
+    double waveLength;
+    double speed;
+    double amplitude;
+};
+
+class Sin3Inputs : public ::testing::TestWithParam<SingleInputs> {};
+
+TEST_P(Sin3Inputs, WaveHas1001WholeAbscissaeAndTheSourceSitsOnItsFirstPoint)
+{
+    const auto [t, waveLength, speed, amplitude] = GetParam();
+    const Sampled s = SampleSingle(t, waveLength, speed, amplitude);
+    ExpectWholeAbscissae(s.wave.points);
+    ASSERT_EQ(s.source.points.size(), 1u);
+    EXPECT_EQ(s.source.points[0].x, 0.0);
+    // Equal as numbers: at t = 0 the source is -0 and the first point +0.
+    EXPECT_EQ(s.source.points[0].y, s.wave.points[0].y);
+    for (const CurvePoint& p : s.wave.points)
+        ASSERT_LE(std::abs(p.y), amplitude);
+}
+
+INSTANTIATE_TEST_SUITE_P(AcrossTheRanges, Sin3Inputs,
+                         ::testing::Values(SingleInputs{FirstTick, 100, 30, 50}, SingleInputs{0, 100, 30, 50},
+                                           SingleInputs{0.7, 40, 100, 100}, SingleInputs{1000, 200, 10, 1},
+                                           SingleInputs{3599.9999999978213, 57, 83, 100},
+                                           SingleInputs{12.3, 163, 10, 0}));
+
+TEST(Sin3, AppendsToTheWaveSinkButLeavesTheSourceSinkWithOnePoint)
+{
+    PointListSink wave;
+    PointListSink source;
+    wave.Append(-7, 1);
+    wave.Append(-6, 2);
+    for (int i = 0; i < 5; ++i)
+        source.Append(i, i);
+    sin3(FirstTick, 100, 30, 50, wave, source);
+    ASSERT_EQ(wave.points.size(), 1003u);
+    EXPECT_EQ(wave.points[0], (CurvePoint{-7, 1}));
+    EXPECT_EQ(wave.points[1], (CurvePoint{-6, 2}));
+    EXPECT_EQ(wave.points[2].x, 0.0);
+    EXPECT_EQ(wave.points[1002].x, 1000.0);
+    ASSERT_EQ(source.points.size(), 1u);
+    EXPECT_TRUE(SameBits(source.points[0].y, wave.points[2].y));
+}
+
+// The first tick with the defaults. The hex values are those of the extended arithmetic; a sampler
+// in double precision gets other last bits at most points (891 of the 1001 here), and no zero at 3.
+TEST(Sin3, FirstTickWithTheDefaultsIsTheExtendedResult)
+{
+    const Sampled s = SampleSingle(FirstTick, 100, 30, 50);
+    const auto& w = s.wave.points;
+    EXPECT_NEAR(w[0].y, 50 * std::sin(-0.06 * Pi), 1e-12);
+    EXPECT_NEAR(w[1].y, 50 * std::sin(-0.04 * Pi), 1e-12);
+    EXPECT_NEAR(w[2].y, 50 * std::sin(-0.02 * Pi), 1e-12);
+    EXPECT_NEAR(w[3].y, 0, 1e-12);  // the crossing that was at x = 0 has moved to c t = 3
+    EXPECT_NEAR(w[25].y, 50 * std::sin(0.44 * Pi), 1e-12);
+
+    const std::vector<std::pair<int, double>> exact{
+        {0, -0x1.2bcf62eeab7afp+3}, {1, -0x1.9110fc24c1f8ep+2}, {2, -0x1.91dbfcb8ee66ep+1},
+        {3, -0x1.2d9p-51},         {25, 0x1.88ea36e7cefcfp+5},  {500, -0x1.2bcf62eeab7afp+3},
+        {1000, -0x1.2bcf62eeab7afp+3}};
+    for (const auto& [i, y] : exact)
+        EXPECT_TRUE(SameBits(w[i].y, y)) << "point " << i << ": " << std::hexfloat << w[i].y;
+    EXPECT_TRUE(SameBits(s.source.points[0].y, -0x1.2bcf62eeab7afp+3));
+}
+
+TEST(Sin3, AtTimeZeroTheWaveIsASineThroughTheOrigin)
+{
+    const Sampled s = SampleSingle(0, 80, 30, 50);
+    EXPECT_EQ(s.wave.points[0].y, 0.0);
+    EXPECT_EQ(s.source.points[0].y, 0.0);
+    for (int i : {10, 20, 33, 60, 999})
+        EXPECT_NEAR(s.wave.points[i].y, 50 * std::sin(2 * Pi * i / 80), 1e-12) << "point " << i;
+}
+
+TEST(Sin3, ZeroAmplitudeIsFlat)
+{
+    const Sampled s = SampleSingle(123.4, 70, 45, 0);
+    for (const CurvePoint& p : s.wave.points)
+        ASSERT_EQ(p.y, 0.0);
+    EXPECT_EQ(s.source.points[0].y, 0.0);
+}
+
+class Sin3Periodicity : public ::testing::TestWithParam<int> {};
+
+// Whole wavelengths: lambda = 40 puts 25 of them on the range, 200 five; a point one wavelength
+// further agrees up to the phase's rounding, even at t = 1000 s.
+TEST_P(Sin3Periodicity, RepeatsEveryWaveLengthInXAndEveryPeriodInT)
+{
+    const int lambda = GetParam();
+    const double speed = 30;
+    for (double t : {FirstTick, 1000.0}) {
+        const Sampled s = SampleSingle(t, lambda, speed, 100);
+        for (int i = 0; i + lambda <= 1000; ++i)
+            ASSERT_NEAR(s.wave.points[i + lambda].y, s.wave.points[i].y, 1e-12) << "t " << t << " i " << i;
+    }
+    const double t = 987.6;
+    const Sampled now = SampleSingle(t, lambda, speed, 100);
+    const Sampled onePeriodLater = SampleSingle(t + lambda / speed, lambda, speed, 100);
+    for (int i = 0; i <= 1000; ++i)
+        ASSERT_NEAR(onePeriodLater.wave.points[i].y, now.wave.points[i].y, 1e-9) << "i " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(WaveLengths, Sin3Periodicity, ::testing::Values(40, 100, 200));
+
+TEST(Sin3, TheWaveTravelsTowardsIncreasingX)
+{
+    // 0.1 s at 30 m/s moves the wave by 3 m.
+    const Sampled before = SampleSingle(5.0, 100, 30, 50);
+    const Sampled after = SampleSingle(5.1, 100, 30, 50);
+    for (int i = 0; i + 3 <= 1000; ++i)
+        ASSERT_NEAR(after.wave.points[i + 3].y, before.wave.points[i].y, 1e-10) << "i " << i;
+}
+
+TEST(Interf, EachOfItsThreeSinksReceives1001PointsAfterWhatItHeld)
+{
+    WaveState state;
+    state.SetDefaults();
+    state.SimTime = FirstTick;
+    for (double lambda : {20.0, 100.0, 200.0}) {
+        state.LeftWaveLength = lambda;
+        Pair fresh;
+        interf(state, fresh.right, fresh.left, fresh.sum);
+        for (const PointListSink* sink : {&fresh.right, &fresh.left, &fresh.sum})
+            ExpectWholeAbscissae(sink->points);
+
+        Pair held;
+        for (PointListSink* sink : {&held.right, &held.left, &held.sum})
+            sink->Append(-1, 9);
+        interf(state, held.right, held.left, held.sum);
+        for (const PointListSink* sink : {&held.right, &held.left, &held.sum}) {
+            ASSERT_EQ(sink->points.size(), 1002u);
+            EXPECT_EQ(sink->points[0], (CurvePoint{-1, 9}));
+            EXPECT_EQ(sink->points[1].x, 0.0);
+        }
+    }
+}
+
+TEST(Interf, SumIsTheDoubleSumOfTheTwoRoundedWaves)
+{
+    const Pair p = SamplePair(77.7, 37);
+    for (int i = 0; i <= 1000; ++i) {
+        ASSERT_TRUE(SameBits(p.sum.points[i].y, p.right.points[i].y + p.left.points[i].y)) << "i " << i;
+        ASSERT_LE(std::abs(p.sum.points[i].y), 40.0);
+    }
+}
+
+// Equal wavelengths make a standing wave 40 sin(2 pi x / 100) cos(2 pi 30 t / 100), with nodes every
+// 50 m: exactly zero at x = 0, where the left wave is the exact negative of the right one.
+TEST(Interf, EqualWaveLengthsGiveAStandingWave)
+{
+    for (double t : {FirstTick, 3.3, 0x1.c1fffffffed49p+11 / 3.6, 1000.0}) {
+        const Pair p = SamplePair(t, 100);
+        EXPECT_TRUE(SameBits(p.left.points[0].y, -p.right.points[0].y)) << "t " << t;
+        EXPECT_EQ(p.sum.points[0].y, 0.0) << "t " << t;
+        for (int node = 50; node <= 1000; node += 50)
+            ASSERT_NEAR(p.sum.points[node].y, 0, 1e-12) << "t " << t << " node " << node;
+        const double swing = 40 * std::cos(2 * Pi * 30 * t / 100);
+        for (int antinode = 25; antinode <= 1000; antinode += 50) {
+            const double sign = (antinode / 50) % 2 == 0 ? 1 : -1;
+            ASSERT_NEAR(p.sum.points[antinode].y, sign * swing, 1e-9) << "t " << t << " x " << antinode;
+        }
+    }
+}
+
+TEST(Interf, FirstTickWithEqualWaveLengths)
+{
+    const Pair p = SamplePair(FirstTick, 100);
+    EXPECT_NEAR(p.right.points[0].y, 20 * std::sin(-0.06 * Pi), 1e-12);
+    EXPECT_NEAR(p.left.points[0].y, 20 * std::sin(0.06 * Pi), 1e-12);
+    EXPECT_NEAR(p.sum.points[25].y, 40 * std::cos(0.06 * Pi), 1e-12);
+    EXPECT_TRUE(SameBits(p.right.points[0].y, -0x1.dfb237e445918p+1));
+    EXPECT_TRUE(SameBits(p.sum.points[25].y, 0x1.3a54f8b97263fp+5));
+}
+
+TEST(Interf, TheLeftWaveLengthChangesOnlyTheLeftWaveAndTheSum)
+{
+    const Pair standing = SamplePair(FirstTick, 100);
+    const Pair other = SamplePair(FirstTick, 37);
+    EXPECT_EQ(other.right.points, standing.right.points);
+    EXPECT_NE(other.left.points, standing.left.points);
+    EXPECT_NE(other.sum.points, standing.sum.points);
+    EXPECT_TRUE(SameBits(other.left.points[0].y, 0x1.381ff08942a2bp+3));
+    EXPECT_TRUE(SameBits(other.sum.points[1000].y, 0x1.1a230280a085ep+3));
+}
+
+TEST(Interf, ShortestLeftWaveLengthHasTwentySamplesPerWaveLength)
+{
+    const Pair p = SamplePair(42.0, 20);
+    for (int i = 0; i + 20 <= 1000; ++i)
+        ASSERT_NEAR(p.left.points[i + 20].y, p.left.points[i].y, 1e-12) << "i " << i;
+}
+
+}  // namespace

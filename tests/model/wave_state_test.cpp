@@ -1,0 +1,119 @@
+#include "wave_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// Bit for bit: EXPECT_EQ on doubles would pass for 0.0 == -0.0, and these values are exact.
+::testing::AssertionResult SameDouble(double actual, double expected)
+{
+    if (std::memcmp(&actual, &expected, sizeof actual) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << actual << " is not " << expected;
+}
+
+TEST(WaveState, AllFieldsAreZeroBeforeDefaults)
+{
+    const WaveState state;
+    for (double field : {state.SimTime, state.SingleWaveLength, state.LeftWaveLength, state.SingleSpeed,
+                         state.PairSpeed, state.SingleAmplitude, state.SinglePeriod, state.SingleFrequency})
+        EXPECT_TRUE(SameDouble(field, 0.0));
+}
+
+TEST(WaveState, DefaultsMatchTheStoredBarPositionsAndLeavePeriodUncomputed)
+{
+    WaveState state;
+    state.SetDefaults();
+    EXPECT_EQ(state.SimTime, 0.0);
+    EXPECT_EQ(state.SingleWaveLength, 100.0);
+    EXPECT_EQ(state.LeftWaveLength, 100.0);
+    EXPECT_EQ(state.SingleSpeed, 30.0);
+    EXPECT_EQ(state.PairSpeed, 30.0);
+    EXPECT_EQ(state.SingleAmplitude, 50.0);
+    EXPECT_EQ(state.SinglePeriod, 0.0);
+    EXPECT_EQ(state.SingleFrequency, 0.0);
+}
+
+TEST(WaveState, DefaultsResetTheClockButNotThePeriod)
+{
+    WaveState state;
+    state.SimTime = 12.5;
+    state.SinglePeriod = 2;
+    state.SingleFrequency = 0.5;
+    state.SetDefaults();
+    EXPECT_EQ(state.SimTime, 0.0);
+    EXPECT_EQ(state.SinglePeriod, 2.0);
+    EXPECT_EQ(state.SingleFrequency, 0.5);
+}
+
+struct ClockCase {
+    int ticks;
+    double simTime;
+};
+
+class ClockSequence : public ::testing::TestWithParam<ClockCase> {};
+
+// The extended step rounded back to double each time: below 0.4 and 0.5 where adding the double 0.1
+// would land on them, and on 0.3 where that would overshoot it.
+TEST_P(ClockSequence, SimTimeAfterTicksIsTheExtendedSumRoundedEachTime)
+{
+    WaveState state;
+    state.SetDefaults();
+    for (int i = 0; i < GetParam().ticks; ++i)
+        state.AdvanceClock();
+    EXPECT_TRUE(SameDouble(state.SimTime, GetParam().simTime));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromZero, ClockSequence,
+    ::testing::Values(ClockCase{1, 0x1.999999999999ap-4},   // nearest to 0.1
+                      ClockCase{2, 0x1.999999999999ap-3},   // nearest to 0.2
+                      ClockCase{3, 0x1.3333333333333p-2},   // nearest to 0.3
+                      ClockCase{4, 0x1.9999999999999p-2},   // largest below 0.4
+                      ClockCase{5, 0x1.fffffffffffffp-2},   // largest below 0.5
+                      ClockCase{6, 0x1.3333333333333p-1},   // nearest to 0.6
+                      ClockCase{7, 0x1.6666666666666p-1},   // nearest to 0.7
+                      ClockCase{8, 0x1.9999999999999p-1},   // largest below 0.8
+                      ClockCase{9, 0x1.cccccccccccccp-1},   // largest below 0.9
+                      ClockCase{10, 0x1.fffffffffffffp-1},  // largest below 1
+                      ClockCase{20, 0x1.0000000000001p+1},  // smallest above 2
+                      ClockCase{36000, 0x1.c1fffffffed49p+11}),  // an hour: 2.2e-9 below 3600
+    [](const auto& info) { return "ticks" + std::to_string(info.param.ticks); });
+
+TEST(WaveState, AnHourOfTicksLagsBehind3600ByAbout2e9)
+{
+    WaveState state;
+    state.SetDefaults();
+    for (int i = 0; i < 36000; ++i)
+        state.AdvanceClock();
+    EXPECT_NEAR(3600 - state.SimTime, 2.2e-9, 0.05e-9);
+}
+
+struct PeriodCase {
+    double waveLength;
+    double speed;
+    double period;
+    double frequency;
+};
+
+class SinglePeriod : public ::testing::TestWithParam<PeriodCase> {};
+
+TEST_P(SinglePeriod, IsWaveLengthOverSpeedAndFrequencyItsInverse)
+{
+    WaveState state;
+    state.SetDefaults();
+    state.SingleWaveLength = GetParam().waveLength;
+    state.SingleSpeed = GetParam().speed;
+    state.UpdateSinglePeriod();
+    EXPECT_TRUE(SameDouble(state.SinglePeriod, GetParam().period));
+    EXPECT_TRUE(SameDouble(state.SingleFrequency, GetParam().frequency));
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedCases, SinglePeriod,
+                         ::testing::Values(PeriodCase{100, 30, 0x1.aaaaaaaaaaaabp+1, 0x1.3333333333333p-2},  // 10/3, 0.3
+                                           PeriodCase{40, 100, 0.4, 2.5},
+                                           PeriodCase{200, 10, 20, 0.05}));
+
+}  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+
+class QApplication;
+class QFont;
+
+// The application's name, version, icon, style and font; done before the window is built.
+void ConfigureApplication(QApplication& application);
+
+// The window's font: a sans serif close to the classic 8-point dialog font, 11 pixels high.
+QFont WindowFont();

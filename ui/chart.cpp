@@ -1,0 +1,206 @@
+#include "chart.h"
+
+#include "number_text.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Ticks at 1, 2 or 5 times a power of ten, the smallest such step whose labels do not overlap.
+class SpacedTicker : public QCPAxisTicker {
+public:
+    explicit SpacedTicker(const QCPAxis& axis) : mAxis(axis) {}
+
+protected:
+    double getTickStep(const QCPRange& range) override
+    {
+        const bool horizontal = mAxis.orientation() == Qt::Horizontal;
+        const QRect area = mAxis.axisRect()->rect();
+        const double pixels = horizontal ? area.width() : area.height();
+        if (!(range.size() > 0) || pixels <= 0)
+            return 1;
+        const QFontMetrics metrics(mAxis.tickLabelFont());
+        const QLocale locale = mAxis.parentPlot()->locale();
+        double extent = metrics.height() + LabelGap;
+        if (horizontal) {
+            const double widest = std::max(std::abs(range.lower), std::abs(range.upper));
+            extent = std::max(metrics.horizontalAdvance(FormatAxisValue(-widest, locale)),
+                              metrics.horizontalAdvance(FormatAxisValue(range.lower, locale)))
+                     + LabelGap;
+        }
+        const double smallest = extent * range.size() / pixels;
+        const double decade = std::pow(10.0, std::floor(std::log10(smallest)));
+        for (const double mantissa : {1.0, 2.0, 5.0}) {
+            if (mantissa * decade >= smallest)
+                return mantissa * decade;
+        }
+        return 10 * decade;
+    }
+
+    int getSubTickCount(double) override { return 0; }
+
+    QString getTickLabel(double tick, const QLocale& locale, QChar, int) override
+    {
+        return FormatAxisValue(tick, locale);
+    }
+
+private:
+    static constexpr int LabelGap = 8;
+    const QCPAxis& mAxis;
+};
+
+}  // namespace
+
+void ChartSeries::Clear()
+{
+    mGraph.data()->clear();
+    mChart.markChanged();
+}
+
+void ChartSeries::Append(double x, double y)
+{
+    mGraph.addData(x, y);
+    mChart.markChanged();
+}
+
+void ChartSeries::setLineVisible(bool visible)
+{
+    if (mGraph.visible() == visible)
+        return;
+    mGraph.setVisible(visible);
+    mChart.markChanged();
+}
+
+bool ChartSeries::lineVisible() const { return mGraph.visible(); }
+
+int ChartSeries::count() const { return mGraph.data()->size(); }
+
+CurvePoint ChartSeries::point(int index) const
+{
+    const QCPGraphData& data = *mGraph.data()->at(index);
+    return {data.key, data.value};
+}
+
+std::vector<CurvePoint> ChartSeries::points() const
+{
+    std::vector<CurvePoint> result;
+    result.reserve(count());
+    for (const QCPGraphData& data : *mGraph.data())
+        result.push_back({data.key, data.value});
+    return result;
+}
+
+Chart::Chart(QWidget* parent) : QCustomPlot(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setPanelColor(palette().color(QPalette::Button));
+    axisRect()->setBackground(Qt::NoBrush);  // unfilled: the panel shows through
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->setTicker(QSharedPointer<SpacedTicker>::create(*axis));
+        axis->setSubTicks(false);
+        axis->grid()->setZeroLinePen(Qt::NoPen);  // the line at 0 is dotted like the others
+        axis->setTickLengthIn(0);
+        axis->setTickLengthOut(4);
+    }
+    yAxis->setRange(-1, 1);
+    connect(this, &QCustomPlot::beforeReplot, this, &Chart::followPoints);
+}
+
+Chart::~Chart() = default;
+
+void Chart::setPanelColor(const QColor& color)
+{
+    setBackground(color);
+    markChanged();
+}
+
+void Chart::setVerticalRange(double lower, double upper)
+{
+    yAxis->setRange(lower, upper);
+    markChanged();
+}
+
+void Chart::setIdleHorizontalRange(double lower, double upper)
+{
+    mIdleRange = QCPRange(lower, upper);
+    markChanged();
+}
+
+void Chart::setAxesVisible(bool visible)
+{
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->setVisible(visible);
+        axis->grid()->setVisible(visible);
+    }
+    markChanged();
+}
+
+void Chart::setPlotMargins(const QMargins& margins)
+{
+    axisRect()->setAutoMargins(QCP::msNone);
+    axisRect()->setMargins(margins);
+    markChanged();
+}
+
+LineSeries* Chart::addLineSeries(const QColor& color)
+{
+    QCPGraph* graph = addGraph();
+    graph->setPen(QPen(color, 1));
+    graph->setLineStyle(QCPGraph::lsLine);
+    graph->setScatterStyle(QCPScatterStyle::ssNone);
+    mSeries.emplace_back(new LineSeries(*this, *graph));
+    return static_cast<LineSeries*>(mSeries.back().get());
+}
+
+PointSeries* Chart::addPointSeries(const QColor& fill, int halfSize)
+{
+    QCPGraph* graph = addGraph();
+    graph->setLineStyle(QCPGraph::lsNone);
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 1), QBrush(fill),
+                                           2 * halfSize + 1));
+    mSeries.emplace_back(new PointSeries(*this, *graph));
+    return static_cast<PointSeries*>(mSeries.back().get());
+}
+
+QRect Chart::plotArea() const { return axisRect()->rect(); }
+
+void Chart::markChanged() { replot(rpQueuedReplot); }
+
+// The horizontal axis spans exactly the x values present, with no margin. A single x gives an
+// empty span: widen it symmetrically so that the point sits in the middle.
+void Chart::followPoints()
+{
+    double lower = std::numeric_limits<double>::infinity();
+    double upper = -lower;
+    for (const auto& series : mSeries) {
+        const auto& data = *series->mGraph.data();
+        if (data.isEmpty())
+            continue;
+        lower = std::min(lower, data.constBegin()->key);
+        upper = std::max(upper, (data.constEnd() - 1)->key);
+    }
+    if (lower > upper)
+        xAxis->setRange(mIdleRange);
+    else if (lower == upper)
+        xAxis->setRange(lower - 1, upper + 1);
+    else
+        xAxis->setRange(lower, upper);
+}
+
+void Chart::paintEvent(QPaintEvent* event)
+{
+    QCustomPlot::paintEvent(event);
+    QPainter painter(this);
+    const QRect panel = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(panel.topLeft(), panel.topRight());
+    painter.drawLine(panel.topLeft(), panel.bottomLeft());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(panel.bottomLeft(), panel.bottomRight());
+    painter.drawLine(panel.topRight(), panel.bottomRight());
+    painter.setPen(Qt::black);
+    painter.drawRect(plotArea().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,58 @@
+#include "controls.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <stdexcept>
+
+QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text)
+{
+    auto* label = new QLabel(parent);
+    label->move(left, top);
+    label->setFocusPolicy(Qt::NoFocus);
+    SetLabelText(label, text);
+    return label;
+}
+
+void SetLabelText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, const QRect& geometry, int minimum,
+                          int maximum, int position)
+{
+    auto* bar = new QScrollBar(orientation, parent);
+    bar->setGeometry(geometry);
+    bar->setRange(minimum, maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setValue(position);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    return bar;
+}
+
+QToolButton* MakeToggleButton(QWidget* parent, const QRect& geometry, const QString& caption)
+{
+    auto* button = new QToolButton(parent);
+    button->setGeometry(geometry);
+    button->setText(caption);
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void SwitchTimer(QTimer& timer, bool on)
+{
+    if (!on) {
+        timer.stop();
+        return;
+    }
+    timer.start();
+    // A refused timer still reports itself active in Qt 6; only its id tells.
+    if (timer.timerId() <= 0)
+        throw std::runtime_error("Not enough timers available");
+}

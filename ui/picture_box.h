@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLabel>
+
+// A picture drawn at its natural size from its top-left corner, clickable like a button: the left
+// button pressed and released over it.
+class PictureBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // Loads a bitmap of the program's resources, its name matched without regard to letter case,
+    // and takes its size. Throws when there is no such resource.
+    void loadResource(const QString& name);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool mPressed = false;
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "wave_state.h"
+
+#include <QString>
+#include <QWidget>
+
+class Chart;
+class LineSeries;
+class PictureBox;
+class PointSeries;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QScrollBar;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+// The one window. It owns both pages' controls, both timers and the one WaveState; the
+// controls and handlers are public so that tests drive and inspect them as the program does.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    WaveState State;
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QTimer* Timer1;
+    QTimer* Timer2;
+
+    // The single-wave page, in its stacking order.
+    QToolButton* btn1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label7;
+    PictureBox* Image1;
+    Chart* Chart2;
+    QScrollBar* scrolla;
+    Chart* Chart3;
+    QScrollBar* scrolll;
+    QGroupBox* GroupBox1;
+    QScrollBar* scrollv;
+    QLabel* Label4;
+    QLabel* Label3;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    LineSeries* Series3;
+    PointSeries* Series4;
+
+    // The two-wave page, in its stacking order.
+    QToolButton* btn2;
+    QLabel* Label12;
+    QLabel* Label13;
+    Chart* Chart1;
+    QScrollBar* scrolllb;
+    QPlainTextEdit* Memo1;
+    QCheckBox* chw1;
+    QCheckBox* chw2;
+    QCheckBox* chw3;
+    LineSeries* Series1;
+    LineSeries* Series2;
+    LineSeries* Series5;
+
+    // Runs once, after the window is built and before it is first shown.
+    void FormCreate();
+    void Image1Click();
+
+    void btn1Click();
+    void scrollaChange();
+    void scrolllChange();
+    void scrollvChange();
+    void Timer2Timer();
+
+    void btn2Click();
+    void scrolllbChange();
+    void chw1Click();
+    void chw2Click();
+    void chw3Click();
+    void Timer1Timer();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildSingleWavePage();
+    void buildTwoWavePage();
+    void connectHandlers();
+    void showCheckedCurves();
+    QString periodText() const;
+    QString frequencyText() const;
+
+    template <typename Sender, typename Signal>
+    void route(Sender* sender, Signal signal, void (TForm1::*handler)());
+
+    // Read at start-up and again when the regional settings change.
+    QString mDecimalSeparator;
+};
+
+// The host name of the maker's web site, without scheme or path.
+extern const QString MakerSiteAddress;
+
+// Opens the address in the desktop's default browser, with "http://" in front unless the address
+// already holds it somewhere (in any letter case). True when the desktop accepted it.
+bool OpenWebAddress(QString Address);

@@ -1,0 +1,34 @@
+// The wavelength picture's link to the maker's web site.
+#include "unit1.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+const QString MakerSiteAddress = QStringLiteral(KYMALO_MAKER_SITE);
+
+namespace {
+// The address always fitted a buffer of 256 characters with its terminating NUL. Cutting a longer
+// one would open some other page, so a longer one is refused instead.
+constexpr int LongestAddress = 255;
+}
+
+bool OpenWebAddress(QString Address)
+{
+    // Only A to Z are lowered, and only for the test: the address keeps its own letter case.
+    QString lowered = Address;
+    for (QChar& character : lowered) {
+        if (character >= QLatin1Char('A') && character <= QLatin1Char('Z'))
+            character = QChar(character.unicode() + ('a' - 'A'));
+    }
+    if (!lowered.contains(QLatin1String("http://")))
+        Address.prepend(QLatin1String("http://"));
+    if (Address.size() > LongestAddress)
+        return false;
+    // The desktop's own URL opener starts the browser: no shell, no command line built from text.
+    return QDesktopServices::openUrl(QUrl(Address));
+}
+
+void TForm1::Image1Click()
+{
+    OpenWebAddress(MakerSiteAddress);
+}

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -202,6 +203,8 @@ void TForm1::buildTwoWavePage()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
+    // Eleven lines of 13 pixels fill the box: the usual text margin would cut off the last one.
+    Memo1->document()->setDocumentMargin(1);
     Memo1->setFocusPolicy(Qt::StrongFocus);
 
     chw1 = MakeCheckBox(page, {24, 216, 97, 17}, QStringLiteral("Onde  rouge"), Red);

@@ -1,18 +1,36 @@
 # The first two targets are the ones the README gives: each installs what is missing, then builds.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test bench clean deps configure build
+.PHONY: run test bench package clean deps configure build sanitize-test
 
 run: build
 	./$(BUILD_DIR)/kymalo
 
+# Every test twice: in the Release build, then built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the run.
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen $(CTEST)
+	$(MAKE) --no-print-directory sanitize-test
+
+sanitize-test: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYMALO_SANITIZE=ON \
+	  -DKYMALO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  $(CTEST)
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 deps:
 	@scripts/install-deps
@@ -24,4 +42,4 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-*
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-*

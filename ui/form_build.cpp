@@ -116,7 +116,9 @@ TForm1::TForm1(QWidget* parent)
     buildSingleWavePage();
     buildTwoWavePage();
     mDecimalSeparator = locale().decimalPoint();
+    describeControls();
     connectHandlers();
+    installShortcuts();
 
     RunHandler([this] { FormCreate(); });
 }

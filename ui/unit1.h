@@ -95,6 +95,9 @@ private:
     void buildSingleWavePage();
     void buildTwoWavePage();
     void connectHandlers();
+    // Accessible names and descriptions, and the keyboard's way to start and stop the front page.
+    void describeControls();
+    void installShortcuts();
     void showCheckedCurves();
     QString periodText() const;
     QString frequencyText() const;

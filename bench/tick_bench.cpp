@@ -1,0 +1,142 @@
+// A tick of each page with the one redraw that follows it, against its sampling alone, on Qt's
+// offscreen platform at the real chart sizes. Then the longest of 600 ticks of both pages, and the
+// resident memory after 1 000 and 36 000 ticks.
+#include "application.h"
+#include "chart.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QToolButton>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+TForm1* Form = nullptr;
+
+// A sink that keeps nothing, so that only the sampling is measured.
+class DiscardSink : public CurveSink {
+public:
+    void Clear() override {}
+    void Append(double x, double y) override
+    {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+    }
+};
+
+// Runs the queued redraw and the paint it asks for, as the event loop does after a handler.
+void Redraw()
+{
+    QCoreApplication::processEvents();
+}
+
+void BM_SingleWave_Sampling(benchmark::State& state)
+{
+    DiscardSink wave;
+    DiscardSink source;
+    const WaveState& values = Form->State;
+    for (auto _ : state)
+        sin3(values.SimTime, values.SingleWaveLength, values.SingleSpeed, values.SingleAmplitude, wave, source);
+}
+
+void BM_SingleWave_TickAndRedraw(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Form->Timer2Timer();
+        Redraw();
+    }
+}
+
+void BM_TwoWaves_Sampling(benchmark::State& state)
+{
+    DiscardSink right;
+    DiscardSink left;
+    DiscardSink sum;
+    for (auto _ : state)
+        interf(Form->State, right, left, sum);
+}
+
+void BM_TwoWaves_TickAndRedraw(benchmark::State& state)
+{
+    Form->PageControl1->setCurrentWidget(Form->TabSheet2);
+    for (auto _ : state) {
+        Form->Timer1Timer();
+        Redraw();
+    }
+    Form->PageControl1->setCurrentWidget(Form->TabSheet1);
+}
+
+long ResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+void ReportHitchesAndMemory()
+{
+    using Clock = std::chrono::steady_clock;
+    double longestMs = 0;
+    for (int i = 0; i < 600; ++i) {
+        for (QWidget* page : {Form->TabSheet1, Form->TabSheet2}) {
+            Form->PageControl1->setCurrentWidget(page);
+            const auto start = Clock::now();
+            if (page == Form->TabSheet1)
+                Form->Timer2Timer();
+            else
+                Form->Timer1Timer();
+            Redraw();
+            longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    std::printf("longest tick with its redraw over 600 ticks of each page: %.2f ms (target < 10 ms)\n", longestMs);
+
+    auto tickBoth = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            Form->Timer2Timer();
+            Form->Timer1Timer();
+            Redraw();
+        }
+    };
+    tickBoth(1000);
+    const long after1000 = ResidentKiB();
+    tickBoth(35000);
+    const long after36000 = ResidentKiB();
+    std::printf("resident memory after 1000 ticks of each page: %ld KiB, after 36000: %ld KiB, growth %ld KiB "
+                "(target < 1024 KiB)\n",
+                after1000, after36000, after36000 - after1000);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SingleWave_Sampling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SingleWave_TickAndRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoWaves_Sampling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoWaves_TickAndRedraw)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ConfigureApplication(application);
+    TForm1 form;
+    Form = &form;
+    form.show();
+    Redraw();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ReportHitchesAndMemory();
+    return 0;
+}

@@ -20,6 +20,10 @@ namespace {
 
 TForm1* Form = nullptr;
 
+// The cost of a sine grows with its argument, and so with the clock: every measurement samples at
+// this same time, the clock set back before each tick.
+constexpr double TickTime = 123.4;
+
 // A sink that keeps nothing, so that only the sampling is measured.
 class DiscardSink : public CurveSink {
 public:
@@ -41,7 +45,8 @@ void BM_SingleWave_Sampling(benchmark::State& state)
 {
     DiscardSink wave;
     DiscardSink source;
-    const WaveState& values = Form->State;
+    WaveState values = Form->State;
+    values.SimTime = TickTime;
     for (auto _ : state)
         sin3(values.SimTime, values.SingleWaveLength, values.SingleSpeed, values.SingleAmplitude, wave, source);
 }
@@ -49,6 +54,7 @@ void BM_SingleWave_Sampling(benchmark::State& state)
 void BM_SingleWave_TickAndRedraw(benchmark::State& state)
 {
     for (auto _ : state) {
+        Form->State.SimTime = TickTime;
         Form->Timer2Timer();
         Redraw();
     }
@@ -59,14 +65,17 @@ void BM_TwoWaves_Sampling(benchmark::State& state)
     DiscardSink right;
     DiscardSink left;
     DiscardSink sum;
+    WaveState values = Form->State;
+    values.SimTime = TickTime;
     for (auto _ : state)
-        interf(Form->State, right, left, sum);
+        interf(values, right, left, sum);
 }
 
 void BM_TwoWaves_TickAndRedraw(benchmark::State& state)
 {
     Form->PageControl1->setCurrentWidget(Form->TabSheet2);
     for (auto _ : state) {
+        Form->State.SimTime = TickTime;
         Form->Timer1Timer();
         Redraw();
     }
@@ -137,6 +146,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    ReportHitchesAndMemory();
+    if (!qEnvironmentVariableIsSet("KYMALO_BENCH_TICKS_ONLY"))
+        ReportHitchesAndMemory();
     return 0;
 }

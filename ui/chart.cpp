@@ -57,13 +57,13 @@ private:
 void ChartSeries::Clear()
 {
     mGraph.data()->clear();
-    mChart.markChanged();
+    mChart.markCurvesChanged();
 }
 
 void ChartSeries::Append(double x, double y)
 {
     mGraph.addData(x, y);
-    mChart.markChanged();
+    mChart.markCurvesChanged();
 }
 
 void ChartSeries::setLineVisible(bool visible)
@@ -71,7 +71,7 @@ void ChartSeries::setLineVisible(bool visible)
     if (mGraph.visible() == visible)
         return;
     mGraph.setVisible(visible);
-    mChart.markChanged();
+    mChart.markCurvesChanged();
 }
 
 bool ChartSeries::lineVisible() const { return mGraph.visible(); }
@@ -96,6 +96,7 @@ std::vector<CurvePoint> ChartSeries::points() const
 Chart::Chart(QWidget* parent) : QCustomPlot(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole chart
     setPanelColor(palette().color(QPalette::Button));
     axisRect()->setBackground(Qt::NoBrush);  // unfilled: the panel shows through
     for (QCPAxis* axis : {xAxis, yAxis}) {
@@ -106,7 +107,10 @@ Chart::Chart(QWidget* parent) : QCustomPlot(parent)
         axis->setTickLengthOut(4);
     }
     yAxis->setRange(-1, 1);
-    connect(this, &QCustomPlot::beforeReplot, this, &Chart::followPoints);
+    // The series live on a layer that QCustomPlot never draws: this chart draws them itself.
+    addLayer(QStringLiteral("curves"));
+    mCurves = layer(QStringLiteral("curves"));
+    mCurves->setVisible(false);
 }
 
 Chart::~Chart() = default;
@@ -148,9 +152,8 @@ void Chart::setPlotMargins(const QMargins& margins)
 LineSeries* Chart::addLineSeries(const QColor& color)
 {
     QCPGraph* graph = addGraph();
-    graph->setPen(QPen(color, 1));
-    graph->setLineStyle(QCPGraph::lsLine);
-    graph->setScatterStyle(QCPScatterStyle::ssNone);
+    graph->setLayer(mCurves);
+    graph->setPen(QPen(color, 0));
     mSeries.emplace_back(new LineSeries(*this, *graph));
     return static_cast<LineSeries*>(mSeries.back().get());
 }
@@ -158,20 +161,35 @@ LineSeries* Chart::addLineSeries(const QColor& color)
 PointSeries* Chart::addPointSeries(const QColor& fill, int halfSize)
 {
     QCPGraph* graph = addGraph();
+    graph->setLayer(mCurves);
     graph->setLineStyle(QCPGraph::lsNone);
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 1), QBrush(fill),
-                                           2 * halfSize + 1));
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 0), QBrush(fill),
+                                           2 * halfSize));
     mSeries.emplace_back(new PointSeries(*this, *graph));
     return static_cast<PointSeries*>(mSeries.back().get());
 }
 
 QRect Chart::plotArea() const { return axisRect()->rect(); }
+QCPRange Chart::horizontalRange() const { return xAxis->range(); }
+QCPRange Chart::verticalRange() const { return yAxis->range(); }
 
-void Chart::markChanged() { replot(rpQueuedReplot); }
+void Chart::markChanged()
+{
+    mStillStale = true;
+    markCurvesChanged();
+}
+
+void Chart::markCurvesChanged()
+{
+    if (mRepaintRequested)
+        return;
+    mRepaintRequested = true;
+    update();
+}
 
 // The horizontal axis spans exactly the x values present, with no margin. A single x gives an
 // empty span: widen it symmetrically so that the point sits in the middle.
-void Chart::followPoints()
+QCPRange Chart::pointsRange() const
 {
     double lower = std::numeric_limits<double>::infinity();
     double upper = -lower;
@@ -183,17 +201,18 @@ void Chart::followPoints()
         upper = std::max(upper, (data.constEnd() - 1)->key);
     }
     if (lower > upper)
-        xAxis->setRange(mIdleRange);
-    else if (lower == upper)
-        xAxis->setRange(lower - 1, upper + 1);
-    else
-        xAxis->setRange(lower, upper);
+        return mIdleRange;
+    if (lower == upper)
+        return QCPRange(lower - 1, upper + 1);
+    return QCPRange(lower, upper);
 }
 
-void Chart::paintEvent(QPaintEvent* event)
+void Chart::drawStill()
 {
-    QCustomPlot::paintEvent(event);
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    mStill = toPixmap(width(), height(), ratio);
+    mStill.setDevicePixelRatio(ratio);
+    QPainter painter(&mStill);
     const QRect panel = rect().adjusted(0, 0, -1, -1);
     painter.setPen(palette().color(QPalette::Light));
     painter.drawLine(panel.topLeft(), panel.topRight());
@@ -203,4 +222,86 @@ void Chart::paintEvent(QPaintEvent* event)
     painter.drawLine(panel.topRight(), panel.bottomRight());
     painter.setPen(Qt::black);
     painter.drawRect(plotArea().adjusted(0, 0, -1, -1));
+    mStillStale = false;
+}
+
+// Each line is one polyline through its points in ascending x, leaving out a point that falls on
+// the pixel of the point before it; each point series a circle per point.
+void Chart::drawCurves(QPainter& painter)
+{
+    painter.setClipRect(plotArea());
+    for (const auto& series : mSeries) {
+        const QCPGraph& graph = series->mGraph;
+        const auto& data = *graph.data();
+        if (!graph.visible() || data.isEmpty())
+            continue;
+        const auto pixel = [this](const QCPGraphData& p) {
+            return QPoint(qRound(xAxis->coordToPixel(p.key)), qRound(yAxis->coordToPixel(p.value)));
+        };
+        if (graph.lineStyle() == QCPGraph::lsLine) {
+            mPolyline.clear();
+            for (auto p = data.constBegin(); p != data.constEnd(); ++p) {
+                const QPoint point = pixel(*p);
+                if (mPolyline.isEmpty() || mPolyline.constLast() != point)
+                    mPolyline.append(point);
+            }
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(graph.pen());
+            painter.drawPolyline(mPolyline);
+        } else {
+            const QCPScatterStyle& style = graph.scatterStyle();
+            const double radius = style.size() / 2;
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(style.pen());
+            painter.setBrush(style.brush());
+            for (auto p = data.constBegin(); p != data.constEnd(); ++p)
+                painter.drawEllipse(QPointF(pixel(*p)), radius, radius);
+        }
+    }
+}
+
+void Chart::paintEvent(QPaintEvent*)
+{
+    mRepaintRequested = false;
+    const QCPRange range = pointsRange();
+    if (range != xAxis->range()) {
+        xAxis->setRange(range);
+        mStillStale = true;
+    }
+    if (mStillStale || mStill.devicePixelRatio() != devicePixelRatioF())
+        drawStill();
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, mStill);
+    drawCurves(painter);
+    emit redrawn();
+}
+
+void Chart::resizeEvent(QResizeEvent* event)
+{
+    QCustomPlot::resizeEvent(event);
+    mStillStale = true;
+}
+
+// A hidden chart is not painted, so a request made meanwhile is not pending any more; showing it
+// paints it whole.
+void Chart::hideEvent(QHideEvent* event)
+{
+    mRepaintRequested = false;
+    QCustomPlot::hideEvent(event);
+}
+
+void Chart::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::LocaleChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        mStillStale = true;
+        update();
+        break;
+    default:
+        break;
+    }
+    QCustomPlot::changeEvent(event);
 }

@@ -40,7 +40,7 @@ class LineSeries : public ChartSeries {
     using ChartSeries::ChartSeries;
 };
 
-// Red-filled circles with a one-pixel black outline.
+// Filled circles with a one-pixel black outline.
 class PointSeries : public ChartSeries {
     friend class Chart;
     using ChartSeries::ChartSeries;
@@ -48,7 +48,13 @@ class PointSeries : public ChartSeries {
 
 // A two-dimensional chart without title or legend: a panel with a raised bevel, an unfilled plot
 // area with a black frame, a fixed vertical range and a horizontal range that follows the points.
+//
+// QCustomPlot draws the still part (panel, frame, axes, grid, labels) into a picture that is kept
+// until one of them changes; the curves, which change at every tick, are drawn over that picture
+// at each paint. A tick therefore costs one copy of the picture and the curves, nothing more, and
+// a chart that is not shown costs nothing at all until it is.
 class Chart : public QCustomPlot {
+    Q_OBJECT
 public:
     explicit Chart(QWidget* parent = nullptr);
     ~Chart() override;
@@ -65,16 +71,34 @@ public:
     PointSeries* addPointSeries(const QColor& fill, int halfSize);
 
     QRect plotArea() const;
+    QCPRange horizontalRange() const;
+    QCPRange verticalRange() const;
 
-    // Asks for one redraw when the event loop is next idle; many requests merge into one.
+    // Asks for one redraw of the whole chart when the event loop is next idle.
     void markChanged();
+    // The same when only the curves changed; either way, all requests of a handler merge into one.
+    void markCurvesChanged();
+
+signals:
+    // After every redraw, with what it drew.
+    void redrawn();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void followPoints();
+    QCPRange pointsRange() const;
+    void drawStill();
+    void drawCurves(QPainter& painter);
 
     std::vector<std::unique_ptr<ChartSeries>> mSeries;
+    QCPLayer* mCurves;
     QCPRange mIdleRange{0, 1};
+    QPixmap mStill;
+    bool mStillStale = true;
+    bool mRepaintRequested = false;  // one update() per handler: each one costs as much as a point
+    QPolygon mPolyline;  // kept between paints, so that a paint allocates nothing
 };

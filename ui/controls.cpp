@@ -1,11 +1,35 @@
 #include "controls.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include <stdexcept>
+
+namespace {
+
+// Qt 6.4 lets the inverted controls of a scroll bar, which make the wheel turn the usual way, swap
+// Left and Right as well; here the arrow keys move the thumb the way they point.
+class ScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (orientation() != Qt::Horizontal || (key != Qt::Key_Left && key != Qt::Key_Right)) {
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        const bool towardsMaximum = (key == Qt::Key_Right) != isRightToLeft();
+        triggerAction(towardsMaximum ? SliderSingleStepAdd : SliderSingleStepSub);
+    }
+};
+
+}  // namespace
 
 QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text)
 {
@@ -25,7 +49,7 @@ void SetLabelText(QLabel* label, const QString& text)
 QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, const QRect& geometry, int minimum,
                           int maximum, int position)
 {
-    auto* bar = new QScrollBar(orientation, parent);
+    auto* bar = new ScrollBar(orientation, parent);
     bar->setGeometry(geometry);
     bar->setRange(minimum, maximum);
     bar->setSingleStep(1);

@@ -1,0 +1,815 @@
+// The single-wave page driven as a pupil drives it: keys and clicks on the bars, the Start/Stop
+// button, and the ticks of its timer.
+#include "application.h"
+#include "chart.h"
+#include "number_text.h"
+#include "picture_box.h"
+#include "unit1.h"
+#include "wave_sampling.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int TickMs = 100;
+constexpr int HintShownMs = 2500;
+constexpr int HintWakeUpMs = 500;
+// The stored label widths were measured with the classic dialog font; its stand-in lands within a
+// few pixels of them, where a fallback font would be far off.
+constexpr int StoredWidthSlack = 3;
+
+void CloseErrorBoxes()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("ErrorBox"))
+            delete widget;
+    }
+}
+
+QWidget* Control(const TForm1& form, const QString& name)
+{
+    const QHash<QString, QWidget*> controls{
+        {QStringLiteral("btn1"), form.btn1},       {QStringLiteral("Label1"), form.Label1},
+        {QStringLiteral("Label2"), form.Label2},   {QStringLiteral("Label7"), form.Label7},
+        {QStringLiteral("Image1"), form.Image1},   {QStringLiteral("Chart2"), form.Chart2},
+        {QStringLiteral("scrolla"), form.scrolla}, {QStringLiteral("Chart3"), form.Chart3},
+        {QStringLiteral("scrolll"), form.scrolll}, {QStringLiteral("GroupBox1"), form.GroupBox1},
+        {QStringLiteral("scrollv"), form.scrollv}, {QStringLiteral("Label3"), form.Label3},
+        {QStringLiteral("Label4"), form.Label4},   {QStringLiteral("Label5"), form.Label5},
+        {QStringLiteral("Label6"), form.Label6},   {QStringLiteral("Label8"), form.Label8},
+        {QStringLiteral("Label9"), form.Label9},   {QStringLiteral("Label10"), form.Label10},
+        {QStringLiteral("Label11"), form.Label11},
+    };
+    return controls.value(name);
+}
+
+QScrollBar* Bar(const TForm1& form, const QString& name) { return qobject_cast<QScrollBar*>(Control(form, name)); }
+
+// The WaveState field that a bar writes.
+double FieldOf(const TForm1& form, const QScrollBar* bar)
+{
+    if (bar == form.scrolla)
+        return form.State.SingleAmplitude;
+    if (bar == form.scrolll)
+        return form.State.SingleWaveLength;
+    return form.State.SingleSpeed;
+}
+
+QString TextOf(const QWidget* control)
+{
+    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title();
+    if (const auto* button = qobject_cast<const QToolButton*>(control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control); label != nullptr && label->pixmap().isNull())
+        return label->text();
+    return QString();
+}
+
+// The centre of a part of a bar (an arrow, the trough on one side of the thumb, the thumb) as the
+// style lays it out for the bar's current position.
+QPoint PartOf(const QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+
+void Press(QScrollBar* bar, Qt::Key key, int times = 1)
+{
+    bar->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(bar, key);
+}
+
+QStringList PageTexts(const TForm1& form)
+{
+    QStringList texts;
+    for (const QLabel* label : {form.Label1, form.Label2, form.Label7, form.Label3, form.Label6, form.Label9,
+                                form.Label11})
+        texts << label->text();
+    return texts;
+}
+
+}  // namespace
+
+class SingleWavePageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startUpControls_data();
+    void startUpControls();
+    void scrollBars_data();
+    void scrollBars();
+    void stackingOrder();
+    void tabStopsAreTheThreeBars();
+    void clicksLeaveTheFocusWhereItIs();
+    void hintsWakeAfterHalfASecond();
+    void chartsStayEmptyUntilTheFirstTick();
+
+    void keysMoveTheBarsByOne_data();
+    void keysMoveTheBarsByOne();
+    void clicksOnArrowsAndTroughMoveByOne_data();
+    void clicksOnArrowsAndTroughMoveByOne();
+    void clickOnAnArrowAtItsEndRunsNoHandler_data();
+    void clickOnAnArrowAtItsEndRunsNoHandler();
+    void draggingTheThumbCountsEveryPosition();
+
+    void wavelengthRewritesItsTexts();
+    void speedRewritesItsTexts();
+    void periodAndFrequencyAtTheEnds_data();
+    void periodAndFrequencyAtTheEnds();
+    void amplitudeBarTouchesOnlyItsText_data();
+    void amplitudeBarTouchesOnlyItsText();
+
+    void threeDecimals_data();
+    void threeDecimals();
+    void axisValues_data();
+    void axisValues();
+    void decimalSeparatorFollowsALocaleChange();
+    void decimalSeparatorIsReadAtStartUp();
+
+    void buttonStartsAndStops();
+    void pressReleasedOutsideTheButtonChangesNothing();
+    void firstTickDrawsTheCurrentValuesOneStepLater();
+    void eachTickRedrawsEachChartOnceAndFull();
+    void stopFreezesTheCurvesAndBarsMoveOnlyTheTexts();
+    void keepsTickingBehindTheOtherPage();
+
+private:
+    [[nodiscard]] bool openForm();
+
+    std::unique_ptr<TForm1> form;
+    QLocale startLocale;
+};
+
+void SingleWavePageTest::initTestCase()
+{
+    ConfigureApplication(*qApp);
+    startLocale = QLocale();
+}
+
+bool SingleWavePageTest::openForm()
+{
+    form = std::make_unique<TForm1>();
+    // While the wavelength picture is still an empty placeholder, loading it reports an error.
+    CloseErrorBoxes();
+    form->show();
+    return QTest::qWaitForWindowActive(form.get());
+}
+
+void SingleWavePageTest::init() { QVERIFY(openForm()); }
+
+void SingleWavePageTest::cleanup()
+{
+    form.reset();
+    CloseErrorBoxes();
+    QLocale::setDefault(startLocale);
+}
+
+void SingleWavePageTest::startUpControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::FocusPolicy>("focus");
+    QTest::addColumn<QString>("hint");
+
+    const Qt::FocusPolicy none = Qt::NoFocus;
+    const Qt::FocusPolicy tabStop = Qt::StrongFocus;
+    // A width of 0: the control takes its size from its contents.
+    QTest::newRow("btn1") << "btn1" << QRect(48, 376, 65, 40) << "Start" << none << "";
+    QTest::newRow("Label1") << "Label1" << QRect(840, 200, 73, 13) << "Amplitude: 50 u" << none << "";
+    QTest::newRow("Label2") << "Label2" << QRect(216, 400, 115, 13) << "Longueur d'onde: 100 m" << none << "";
+    QTest::newRow("Label7") << "Label7" << QRect(432, 400, 45, 13) << "c: 30 m/s" << none << "";
+    QTest::newRow("Image1") << "Image1" << QRect(816, 344, 0, 0) << "" << none << "En plus, chez Tollmarek...";
+    QTest::newRow("Chart2") << "Chart2" << QRect(72, 32, 689, 321) << "" << none << "";
+    QTest::newRow("scrolla") << "scrolla" << QRect(784, 48, 17, 257) << "" << tabStop << "";
+    QTest::newRow("Chart3") << "Chart3" << QRect(40, 32, 33, 305) << "" << none << "";
+    QTest::newRow("scrolll") << "scrolll" << QRect(176, 376, 160, 17) << "" << tabStop << "";
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(840, 32, 121, 129) << QStringLiteral("Paramètres") << none
+                               << "";
+    QTest::newRow("scrollv") << "scrollv" << QRect(384, 376, 160, 17) << "" << tabStop << "";
+    QTest::newRow("Label4") << "Label4" << QRect(8, 32, 41, 13) << "Lambda:" << none << "Longueur d'onde";
+    QTest::newRow("Label3") << "Label3" << QRect(72, 32, 29, 13) << "100 m" << none << "";
+    QTest::newRow("Label5") << "Label5" << QRect(8, 56, 9, 13) << "c:" << none << "Vitesse de l'onde";
+    QTest::newRow("Label6") << "Label6" << QRect(72, 56, 33, 13) << "30 m/s" << none << "";
+    QTest::newRow("Label8") << "Label8" << QRect(8, 80, 10, 13) << "T:" << none << QStringLiteral("Période");
+    QTest::newRow("Label9") << "Label9" << QRect(72, 80, 23, 13) << "3.3 s" << none << "";
+    QTest::newRow("Label10") << "Label10" << QRect(8, 104, 6, 13) << "f:" << none << QStringLiteral("Fréquence");
+    QTest::newRow("Label11") << "Label11" << QRect(72, 104, 31, 13) << "0,3 Hz" << none << "";
+}
+
+void SingleWavePageTest::startUpControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, stored);
+    QFETCH(QString, text);
+    QFETCH(Qt::FocusPolicy, focus);
+    QFETCH(QString, hint);
+    QWidget* control = Control(*form, name);
+    QVERIFY(control != nullptr);
+
+    QCOMPARE(control->pos(), stored.topLeft());
+    QCOMPARE(TextOf(control), text);
+    QCOMPARE(control->focusPolicy(), focus);
+    QCOMPARE(control->toolTip(), hint);
+    if (!hint.isEmpty())
+        QCOMPARE(control->toolTipDuration(), HintShownMs);
+
+    const auto* label = qobject_cast<const QLabel*>(control);
+    if (label == nullptr || qobject_cast<const PictureBox*>(control) != nullptr) {
+        if (stored.width() > 0)
+            QCOMPARE(control->size(), stored.size());
+        return;
+    }
+    // A label sizes itself to its text, which must leave its neighbours alone.
+    QCOMPARE(label->size(), label->sizeHint());
+    QVERIFY2(qAbs(label->width() - stored.width()) <= StoredWidthSlack,
+             qPrintable(QStringLiteral("%1 px wide, stored %2").arg(label->width()).arg(stored.width())));
+    QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+    for (const QObject* sibling : label->parentWidget()->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(sibling);
+        if (widget != nullptr && widget != label)
+            QVERIFY2(!widget->geometry().intersects(label->geometry()), qPrintable(widget->metaObject()->className()));
+    }
+}
+
+void SingleWavePageTest::scrollBars_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("scrolla") << "scrolla" << Qt::Vertical << 0 << 100 << 50;
+    QTest::newRow("scrolll") << "scrolll" << Qt::Horizontal << 40 << 200 << 100;
+    QTest::newRow("scrollv") << "scrollv" << Qt::Horizontal << 10 << 100 << 30;
+}
+
+void SingleWavePageTest::scrollBars()
+{
+    QFETCH(QString, name);
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, position);
+    const QScrollBar* bar = Bar(*form, name);
+
+    QCOMPARE(bar->orientation(), orientation);
+    QCOMPARE(bar->minimum(), minimum);
+    QCOMPARE(bar->maximum(), maximum);
+    QCOMPARE(bar->value(), position);
+    QCOMPARE(bar->singleStep(), 1);
+    QCOMPARE(bar->pageStep(), 1);
+    QVERIFY(bar->hasTracking());
+    QVERIFY(!bar->invertedAppearance());
+}
+
+void SingleWavePageTest::stackingOrder()
+{
+    QWidgetList stacked;
+    for (QObject* child : form->TabSheet1->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            stacked << widget;
+    }
+    const QWidgetList stored{form->btn1,    form->Label1,  form->Label2,  form->Label7,    form->Image1, form->Chart2,
+                             form->scrolla, form->Chart3,  form->scrolll, form->GroupBox1, form->scrollv};
+    QCOMPARE(stacked, stored);
+    // The strip's right-most column lies over the wave chart's left-most one.
+    QCOMPARE(form->TabSheet1->childAt(72, 100), form->Chart3);
+}
+
+void SingleWavePageTest::tabStopsAreTheThreeBars()
+{
+    form->scrolla->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), form->scrolla);
+    QTest::keyClick(form->scrolla, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->scrolll);
+    QTest::keyClick(form->scrolll, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->scrollv);
+    QTest::keyClick(form->scrollv, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->scrolll);
+}
+
+void SingleWavePageTest::clicksLeaveTheFocusWhereItIs()
+{
+    form->scrolll->setFocus(Qt::TabFocusReason);
+    // btn1 twice, to leave the page stopped.
+    const QWidgetList controls{form->btn1,   form->btn1,   form->Chart2,   form->Chart3,
+                               form->Label1, form->Label9, form->GroupBox1};
+    for (QWidget* control : controls) {
+        QTest::mouseClick(control, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form->scrolll);
+    }
+}
+
+void SingleWavePageTest::hintsWakeAfterHalfASecond()
+{
+    QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form->Label4), HintWakeUpMs);
+}
+
+void SingleWavePageTest::chartsStayEmptyUntilTheFirstTick()
+{
+    QCOMPARE(form->Series3->count(), 0);
+    QCOMPARE(form->Series4->count(), 0);
+    Press(form->scrolll, Qt::Key_Right);
+    Press(form->scrollv, Qt::Key_Right);
+    Press(form->scrolla, Qt::Key_Down);
+    QTest::qWait(2 * TickMs);
+    QCOMPARE(form->Series3->count(), 0);
+    QCOMPARE(form->Series4->count(), 0);
+    QCOMPARE(form->State.SimTime, 0.0);
+}
+
+void SingleWavePageTest::keysMoveTheBarsByOne_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<double>("field");
+
+    QTest::newRow("wavelength, Right") << "scrolll" << Qt::Key_Right << 101 << 101.0;
+    QTest::newRow("wavelength, Left") << "scrolll" << Qt::Key_Left << 99 << 99.0;
+    QTest::newRow("wavelength, Page Down") << "scrolll" << Qt::Key_PageDown << 101 << 101.0;
+    QTest::newRow("wavelength, Page Up") << "scrolll" << Qt::Key_PageUp << 99 << 99.0;
+    QTest::newRow("wavelength, Home") << "scrolll" << Qt::Key_Home << 40 << 40.0;
+    QTest::newRow("wavelength, End") << "scrolll" << Qt::Key_End << 200 << 200.0;
+    QTest::newRow("speed, Right") << "scrollv" << Qt::Key_Right << 31 << 31.0;
+    QTest::newRow("speed, Left") << "scrollv" << Qt::Key_Left << 29 << 29.0;
+    QTest::newRow("speed, Home") << "scrollv" << Qt::Key_Home << 10 << 10.0;
+    QTest::newRow("speed, End") << "scrollv" << Qt::Key_End << 100 << 100.0;
+    QTest::newRow("amplitude, Down") << "scrolla" << Qt::Key_Down << 51 << 49.0;
+    QTest::newRow("amplitude, Up") << "scrolla" << Qt::Key_Up << 49 << 51.0;
+    QTest::newRow("amplitude, Page Down") << "scrolla" << Qt::Key_PageDown << 51 << 49.0;
+    QTest::newRow("amplitude, Page Up") << "scrolla" << Qt::Key_PageUp << 49 << 51.0;
+    QTest::newRow("amplitude, Home") << "scrolla" << Qt::Key_Home << 0 << 100.0;
+    QTest::newRow("amplitude, End") << "scrolla" << Qt::Key_End << 100 << 0.0;
+}
+
+void SingleWavePageTest::keysMoveTheBarsByOne()
+{
+    QFETCH(QString, name);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, position);
+    QFETCH(double, field);
+    QScrollBar* bar = Bar(*form, name);
+    QSignalSpy changes(bar, &QScrollBar::valueChanged);
+
+    Press(bar, key);
+    QCOMPARE(QApplication::focusWidget(), bar);
+    QCOMPARE(bar->value(), position);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(FieldOf(*form, bar), field);
+}
+
+void SingleWavePageTest::clicksOnArrowsAndTroughMoveByOne_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("wavelength, right arrow") << "scrolll" << int(QStyle::SC_ScrollBarAddLine) << 101;
+    QTest::newRow("wavelength, left arrow") << "scrolll" << int(QStyle::SC_ScrollBarSubLine) << 99;
+    QTest::newRow("wavelength, trough right of the thumb") << "scrolll" << int(QStyle::SC_ScrollBarAddPage) << 101;
+    QTest::newRow("speed, trough left of the thumb") << "scrollv" << int(QStyle::SC_ScrollBarSubPage) << 29;
+    QTest::newRow("amplitude, bottom arrow") << "scrolla" << int(QStyle::SC_ScrollBarAddLine) << 51;
+    QTest::newRow("amplitude, trough above the thumb") << "scrolla" << int(QStyle::SC_ScrollBarSubPage) << 49;
+}
+
+void SingleWavePageTest::clicksOnArrowsAndTroughMoveByOne()
+{
+    QFETCH(QString, name);
+    QFETCH(int, part);
+    QFETCH(int, position);
+    QScrollBar* bar = Bar(*form, name);
+    QSignalSpy changes(bar, &QScrollBar::valueChanged);
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, PartOf(bar, QStyle::SubControl(part)));
+    QCOMPARE(bar->value(), position);
+    QCOMPARE(changes.count(), 1);
+}
+
+void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Qt::Key>("toEnd");
+    QTest::addColumn<int>("arrow");
+
+    QTest::newRow("amplitude at the top, top arrow") << "scrolla" << Qt::Key_Home << int(QStyle::SC_ScrollBarSubLine);
+    QTest::newRow("amplitude at the bottom, bottom arrow")
+        << "scrolla" << Qt::Key_End << int(QStyle::SC_ScrollBarAddLine);
+    QTest::newRow("wavelength at 200, right arrow") << "scrolll" << Qt::Key_End << int(QStyle::SC_ScrollBarAddLine);
+    QTest::newRow("speed at 10, left arrow") << "scrollv" << Qt::Key_Home << int(QStyle::SC_ScrollBarSubLine);
+}
+
+void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler()
+{
+    QFETCH(QString, name);
+    QFETCH(Qt::Key, toEnd);
+    QFETCH(int, arrow);
+    QScrollBar* bar = Bar(*form, name);
+    Press(bar, toEnd);
+    const int end = bar->value();
+    const QStringList texts = PageTexts(*form);
+    const double field = FieldOf(*form, bar);
+    const WaveState before = form->State;
+    QSignalSpy changes(bar, &QScrollBar::valueChanged);
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, PartOf(bar, QStyle::SubControl(arrow)));
+    QCOMPARE(bar->value(), end);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(PageTexts(*form), texts);
+    QCOMPARE(FieldOf(*form, bar), field);
+    QCOMPARE(form->State.SinglePeriod, before.SinglePeriod);
+    QCOMPARE(form->State.SingleFrequency, before.SingleFrequency);
+}
+
+void SingleWavePageTest::draggingTheThumbCountsEveryPosition()
+{
+    QScrollBar* bar = form->scrolll;
+    QSignalSpy changes(bar, &QScrollBar::valueChanged);
+    QStringList wavelengthTexts;
+    connect(bar, &QScrollBar::valueChanged, form.get(), [&] { wavelengthTexts << form->Label2->text(); });
+    const QPoint grip = PartOf(bar, QStyle::SC_ScrollBarSlider);
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    for (int dx = 1; dx <= 40; ++dx)
+        QTest::mouseMove(bar, grip + QPoint(dx, 0));
+    QVERIFY(bar->isSliderDown());
+
+    // Before the thumb is let go, each new position on the way has been a change of its own.
+    QVERIFY(changes.count() > 1);
+    int previous = 100;
+    for (int i = 0; i < changes.count(); ++i) {
+        const int position = changes.at(i).front().toInt();
+        QVERIFY(position > previous);
+        QCOMPARE(wavelengthTexts.at(i), QStringLiteral("%1 m").arg(position));
+        previous = position;
+    }
+    QCOMPARE(bar->value(), previous);
+    QCOMPARE(form->State.SingleWaveLength, double(previous));
+
+    const int changesWhileDragging = changes.count();
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(40, 0));
+    QCOMPARE(bar->value(), previous);
+    QCOMPARE(changes.count(), changesWhileDragging);
+}
+
+void SingleWavePageTest::wavelengthRewritesItsTexts()
+{
+    Press(form->scrolll, Qt::Key_Right, 20);
+    QCOMPARE(form->State.SingleWaveLength, 120.0);
+    QCOMPARE(form->Label2->text(), QStringLiteral("120 m"));
+    QCOMPARE(form->Label3->text(), QStringLiteral("120 m"));
+    QCOMPARE(form->Label9->text(), QStringLiteral("4.000 s"));
+    QCOMPARE(form->Label11->text(), QStringLiteral("0.250 Hz"));
+    QCOMPARE(form->Label7->text(), QStringLiteral("c: 30 m/s"));
+    QCOMPARE(form->Label6->text(), QStringLiteral("30 m/s"));
+    QCOMPARE(form->Label1->text(), QStringLiteral("Amplitude: 50 u"));
+
+    // Back at the start position the texts are the computed ones, not the start-up ones.
+    Press(form->scrolll, Qt::Key_Left, 20);
+    QCOMPARE(form->State.SingleWaveLength, 100.0);
+    QCOMPARE(form->Label2->text(), QStringLiteral("100 m"));
+    QCOMPARE(form->Label3->text(), QStringLiteral("100 m"));
+    QCOMPARE(form->Label9->text(), QStringLiteral("3.333 s"));
+    QCOMPARE(form->Label11->text(), QStringLiteral("0.300 Hz"));
+    QCOMPARE(form->Label2->size(), form->Label2->sizeHint());
+}
+
+void SingleWavePageTest::speedRewritesItsTexts()
+{
+    for (int i = 0; i < 15; ++i)
+        form->scrollv->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(form->State.SingleSpeed, 45.0);
+    QCOMPARE(form->Label7->text(), QStringLiteral("45 m/s"));
+    QCOMPARE(form->Label6->text(), QStringLiteral("45 m/s"));
+    QCOMPARE(form->Label9->text(), QStringLiteral("2.222 s"));
+    QCOMPARE(form->Label11->text(), QStringLiteral("0.450 Hz"));
+    QCOMPARE(form->Label2->text(), QStringLiteral("Longueur d'onde: 100 m"));
+    QCOMPARE(form->Label3->text(), QStringLiteral("100 m"));
+    QCOMPARE(form->Label7->size(), form->Label7->sizeHint());
+}
+
+void SingleWavePageTest::periodAndFrequencyAtTheEnds_data()
+{
+    QTest::addColumn<Qt::Key>("wavelengthKey");
+    QTest::addColumn<Qt::Key>("speedKey");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("frequency");
+
+    QTest::newRow("wavelength 40, speed 100") << Qt::Key_Home << Qt::Key_End << "0.400 s" << "2.500 Hz";
+    QTest::newRow("wavelength 200, speed 10") << Qt::Key_End << Qt::Key_Home << "20.000 s" << "0.050 Hz";
+}
+
+void SingleWavePageTest::periodAndFrequencyAtTheEnds()
+{
+    QFETCH(Qt::Key, wavelengthKey);
+    QFETCH(Qt::Key, speedKey);
+    QFETCH(QString, period);
+    QFETCH(QString, frequency);
+
+    Press(form->scrolll, wavelengthKey);
+    Press(form->scrollv, speedKey);
+    QCOMPARE(form->Label9->text(), period);
+    QCOMPARE(form->Label11->text(), frequency);
+}
+
+void SingleWavePageTest::amplitudeBarTouchesOnlyItsText_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("amplitude");
+
+    QTest::newRow("top end") << Qt::Key_Home << "Amplitude: 100 u" << 100.0;
+    QTest::newRow("bottom end") << Qt::Key_End << "Amplitude: 0 u" << 0.0;
+    QTest::newRow("one step down") << Qt::Key_Down << "Amplitude: 49 u" << 49.0;
+}
+
+void SingleWavePageTest::amplitudeBarTouchesOnlyItsText()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, text);
+    QFETCH(double, amplitude);
+
+    Press(form->scrolla, key);
+    QCOMPARE(form->Label1->text(), text);
+    QCOMPARE(form->Label1->size(), form->Label1->sizeHint());
+    QCOMPARE(form->State.SingleAmplitude, amplitude);
+    QCOMPARE(form->Label9->text(), QStringLiteral("3.3 s"));
+    QCOMPARE(form->Label11->text(), QStringLiteral("0,3 Hz"));
+    QCOMPARE(form->State.SinglePeriod, 0.0);
+    QCOMPARE(form->State.SingleFrequency, 0.0);
+}
+
+void SingleWavePageTest::threeDecimals_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("exactly halfway rounds up") << 2.8125 << "." << "2.813";
+    QTest::newRow("exactly halfway below zero rounds down") << -2.8125 << "." << "-2.813";
+    QTest::newRow("halfway at the third decimal") << 0.0625 << "." << "0.063";
+    QTest::newRow("a third") << 3.3333333333333335 << "." << "3.333";
+    QTest::newRow("zeros pad three decimals") << 0.3 << "." << "0.300";
+    QTest::newRow("a whole number") << 20.0 << "." << "20.000";
+    QTest::newRow("a digit before the separator") << 0.05 << "." << "0.050";
+    QTest::newRow("the double 0.0005 lies above halfway") << 0.0005 << "." << "0.001";
+    QTest::newRow("the double 1.0005 lies below halfway") << 1.0005 << "." << "1.000";
+    QTest::newRow("rounding carries into the units") << 1.9996 << "." << "2.000";
+    QTest::newRow("digits never grouped") << 12345.6789 << "." << "12345.679";
+    QTest::newRow("the separator given") << 3.3333333333333335 << "," << "3,333";
+}
+
+void SingleWavePageTest::threeDecimals()
+{
+    QFETCH(double, value);
+    QFETCH(QString, separator);
+    QFETCH(QString, text);
+    QCOMPARE(FormatThreeDecimals(value, separator), text);
+}
+
+void SingleWavePageTest::axisValues_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    const QLocale english(QLocale::English);
+    const QLocale french(QLocale::French);
+    QTest::newRow("thousands grouped") << english << 1000.0 << "1,000";
+    QTest::newRow("millions grouped") << english << 1234567.0 << "1,234,567";
+    QTest::newRow("zero") << english << 0.0 << "0";
+    QTest::newRow("negative") << english << -100.0 << "-100";
+    QTest::newRow("trailing zeros dropped") << english << 2.5 << "2.5";
+    QTest::newRow("three decimals kept") << english << 0.125 << "0.125";
+    QTest::newRow("at most three decimals") << english << 0.30000000000000004 << "0.3";
+    QTest::newRow("a tiny negative is zero") << english << -0.0001 << "0";
+    // Qt 6.4 groups French digits with a narrow no-break space.
+    QTest::newRow("French grouping") << french << 1000.0 << QStringLiteral("1\u202F000");
+    QTest::newRow("French decimal comma") << french << 2.5 << "2,5";
+}
+
+void SingleWavePageTest::axisValues()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(FormatAxisValue(value, locale), text);
+}
+
+void SingleWavePageTest::decimalSeparatorFollowsALocaleChange()
+{
+    Press(form->scrolll, Qt::Key_Right);
+    Press(form->scrolll, Qt::Key_Left);
+    QCOMPARE(form->Label9->text(), QStringLiteral("3.333 s"));
+
+    form->setLocale(QLocale(QLocale::French, QLocale::France));
+    Press(form->scrolll, Qt::Key_Right);
+    Press(form->scrolll, Qt::Key_Left);
+    QCOMPARE(form->Label9->text(), QStringLiteral("3,333 s"));
+    QCOMPARE(form->Label11->text(), QStringLiteral("0,300 Hz"));
+    // Whole numbers carry no separator at all.
+    QCOMPARE(form->Label2->text(), QStringLiteral("100 m"));
+}
+
+void SingleWavePageTest::decimalSeparatorIsReadAtStartUp()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QVERIFY(openForm());
+    // The fixed start-up texts do not follow the settings.
+    QCOMPARE(form->Label9->text(), QStringLiteral("3.3 s"));
+    QCOMPARE(form->Label11->text(), QStringLiteral("0,3 Hz"));
+
+    Press(form->scrollv, Qt::Key_Right, 15);
+    QCOMPARE(form->Label9->text(), QStringLiteral("2,222 s"));
+    QCOMPARE(form->Label11->text(), QStringLiteral("0,450 Hz"));
+}
+
+void SingleWavePageTest::buttonStartsAndStops()
+{
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QVERIFY(form->btn1->isChecked());
+    QCOMPARE(form->btn1->text(), QStringLiteral("Stop"));
+    QVERIFY(form->Timer2->isActive());
+    QVERIFY(form->Timer2->timerId() > 0);
+    QVERIFY(!form->Timer1->isActive());
+
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QVERIFY(!form->btn1->isChecked());
+    QCOMPARE(form->btn1->text(), QStringLiteral("Start"));
+    QVERIFY(!form->Timer2->isActive());
+}
+
+void SingleWavePageTest::pressReleasedOutsideTheButtonChangesNothing()
+{
+    QSignalSpy clicks(form->btn1, &QToolButton::clicked);
+    QTest::mousePress(form->btn1, Qt::LeftButton);
+    QTest::mouseRelease(form->btn1, Qt::LeftButton, {}, QPoint(form->btn1->width() + 20, -20));
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(!form->btn1->isChecked());
+    QCOMPARE(form->btn1->text(), QStringLiteral("Start"));
+    QVERIFY(!form->Timer2->isActive());
+}
+
+void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
+{
+    Press(form->scrolll, Qt::Key_Right, 20);
+    Press(form->scrollv, Qt::Key_End);
+    Press(form->scrolla, Qt::Key_Home);
+    form->State.SimTime = 2.5;
+
+    double timeAtFirstTick = -1;
+    std::vector<CurvePoint> waveAtFirstTick;
+    std::vector<CurvePoint> sourceAtFirstTick;
+    // Connected after the window's own handler, so it sees what the tick left behind.
+    connect(form->Timer2, &QTimer::timeout, form.get(), [&] {
+        if (timeAtFirstTick >= 0)
+            return;
+        timeAtFirstTick = form->State.SimTime;
+        waveAtFirstTick = form->Series3->points();
+        sourceAtFirstTick = form->Series4->points();
+    });
+
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    // Start itself draws nothing: the first wave comes with the first tick.
+    QCOMPARE(form->State.SimTime, 2.5);
+    QCOMPARE(form->Series3->count(), 0);
+    QTRY_VERIFY(timeAtFirstTick >= 0);
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+
+    QCOMPARE(timeAtFirstTick, 2.6);
+    PointListSink wave;
+    PointListSink source;
+    sin3(2.6, 120, 100, 100, wave, source);
+    QCOMPARE(waveAtFirstTick.size(), std::size_t(CurvePointCount));
+    QCOMPARE(waveAtFirstTick.front().x, 0.0);
+    QCOMPARE(waveAtFirstTick.back().x, 1000.0);
+    QVERIFY(waveAtFirstTick == wave.points);
+    QCOMPARE(sourceAtFirstTick.size(), std::size_t(1));
+    QVERIFY(sourceAtFirstTick == source.points);
+    QVERIFY(sourceAtFirstTick.front() == waveAtFirstTick.front());
+}
+
+void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
+{
+    QSignalSpy ticks(form->Timer2, &QTimer::timeout);
+    QSignalSpy waveRedraws(form->Chart2, &Chart::redrawn);
+    QSignalSpy sourceRedraws(form->Chart3, &Chart::redrawn);
+    QList<int> waveCountsDrawn;
+    QList<int> sourceCountsDrawn;
+    connect(form->Chart2, &Chart::redrawn, form.get(), [&] { waveCountsDrawn << form->Series3->count(); });
+    connect(form->Chart3, &Chart::redrawn, form.get(), [&] { sourceCountsDrawn << form->Series4->count(); });
+
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTRY_VERIFY(ticks.count() >= 3);
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    // Long enough for any further redraw that was asked for to have come.
+    QTest::qWait(2 * TickMs);
+
+    QCOMPARE(waveRedraws.count(), ticks.count());
+    QCOMPARE(sourceRedraws.count(), ticks.count());
+    QCOMPARE(waveCountsDrawn, QList<int>(ticks.count(), CurvePointCount));
+    QCOMPARE(sourceCountsDrawn, QList<int>(ticks.count(), 1));
+}
+
+void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
+{
+    QSignalSpy ticks(form->Timer2, &QTimer::timeout);
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTRY_VERIFY(ticks.count() >= 1);
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    const double frozenTime = form->State.SimTime;
+    const std::vector<CurvePoint> wave = form->Series3->points();
+    const std::vector<CurvePoint> source = form->Series4->points();
+
+    QTest::qWait(3 * TickMs);
+    QCOMPARE(form->State.SimTime, frozenTime);
+    QVERIFY(form->Series3->points() == wave);
+
+    Press(form->scrolll, Qt::Key_Right);
+    Press(form->scrollv, Qt::Key_Right);
+    Press(form->scrolla, Qt::Key_Down);
+    QCOMPARE(form->Label2->text(), QStringLiteral("101 m"));
+    QCOMPARE(form->Label7->text(), QStringLiteral("31 m/s"));
+    QCOMPARE(form->Label1->text(), QStringLiteral("Amplitude: 49 u"));
+    QCOMPARE(form->Label9->text(), QStringLiteral("3.258 s"));
+    QCOMPARE(form->Label11->text(), QStringLiteral("0.307 Hz"));
+    QCOMPARE(form->State.SimTime, frozenTime);
+    QVERIFY(form->Series3->points() == wave);
+    QVERIFY(form->Series4->points() == source);
+
+    // Start again: the clock goes on from where it stood, with the new values.
+    double timeAtNextTick = -1;
+    std::vector<CurvePoint> waveAtNextTick;
+    connect(form->Timer2, &QTimer::timeout, form.get(), [&] {
+        if (timeAtNextTick >= 0)
+            return;
+        timeAtNextTick = form->State.SimTime;
+        waveAtNextTick = form->Series3->points();
+    });
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTRY_VERIFY(timeAtNextTick >= 0);
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+
+    WaveState oneStepOn;
+    oneStepOn.SimTime = frozenTime;
+    oneStepOn.AdvanceClock();
+    QCOMPARE(timeAtNextTick, oneStepOn.SimTime);
+    PointListSink expected;
+    PointListSink expectedSource;
+    sin3(timeAtNextTick, 101, 31, 49, expected, expectedSource);
+    QVERIFY(waveAtNextTick == expected.points);
+}
+
+void SingleWavePageTest::keepsTickingBehindTheOtherPage()
+{
+    QSignalSpy ticks(form->Timer2, &QTimer::timeout);
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTabBar* tabs = form->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet2);
+
+    QTRY_VERIFY(ticks.count() >= 2);
+    QVERIFY(form->Timer2->isActive());
+    WaveState clock;
+    for (int i = 0; i < ticks.count(); ++i)
+        clock.AdvanceClock();
+    QCOMPARE(form->State.SimTime, clock.SimTime);
+    QCOMPARE(form->Series3->count(), CurvePointCount);
+    QCOMPARE(form->Series4->count(), 1);
+}
+
+QTEST_MAIN(SingleWavePageTest)
+#include "single_wave_page_test.moc"

@@ -1,0 +1,276 @@
+// The window as the program opens it, and the error box through which every handler reports.
+#include "application.h"
+#include "chart.h"
+#include "error_box.h"
+#include "picture_box.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr QSize ClientSize{1011, 476};
+constexpr int TickMs = 100;
+
+QList<QMessageBox*> OpenErrorBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box != nullptr && box->objectName() == QLatin1String("ErrorBox") && box->isVisible())
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+void CloseErrorBoxes()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("ErrorBox"))
+            delete widget;
+    }
+}
+
+// Until the wavelength picture is drawn its resource is an empty file, and loading it fails.
+bool PictureStored() { return QFile(QStringLiteral(":/PICONDE.bmp")).size() > 0; }
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void opensAtItsPlaceWithItsFixedSize();
+    void opensOnTheFirstPageWithBothPagesStopped();
+    void formCreateGivesTheDefaults();
+    void noHandlerRunsWhileTheWindowIsBuilt();
+    void versionRecord();
+
+    void errorBoxText_data();
+    void errorBoxText();
+    void escapedErrorIsShownAndTheProgramGoesOn();
+    void errorOtherThanStdExceptionIsShownToo();
+    void refusedTimerLeavesTheButtonDown_data();
+    void refusedTimerLeavesTheButtonDown();
+};
+
+void WindowTest::initTestCase()
+{
+    // QTEST_MAIN builds the application object; give it what the program's entry gives it.
+    ConfigureApplication(*qApp);
+}
+
+void WindowTest::cleanup() { CloseErrorBoxes(); }
+
+void WindowTest::opensAtItsPlaceWithItsFixedSize()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QCOMPARE(form.windowTitle(), QStringLiteral("Des Kymalo"));
+    QCOMPARE(form.frameGeometry().topLeft(), QPoint(401, 200));
+    QCOMPARE(form.size(), ClientSize);
+    QCOMPARE(form.minimumSize(), ClientSize);
+    QCOMPARE(form.maximumSize(), ClientSize);
+
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::Window));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+void WindowTest::opensOnTheFirstPageWithBothPagesStopped()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QCOMPARE(form.PageControl1->geometry(), QRect(0, 0, 1001, 465));
+    QCOMPARE(form.PageControl1->count(), 2);
+    QCOMPARE(form.PageControl1->widget(0), form.TabSheet1);
+    QCOMPARE(form.PageControl1->tabText(0), QStringLiteral("Une onde"));
+    QCOMPARE(form.PageControl1->widget(1), form.TabSheet2);
+    QCOMPARE(form.PageControl1->tabText(1), QStringLiteral("Deux ondes"));
+    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
+    QVERIFY(form.TabSheet1->isVisible());
+
+    for (QTimer* timer : {form.Timer1, form.Timer2}) {
+        QCOMPARE(timer->interval(), TickMs);
+        QVERIFY(!timer->isActive());
+    }
+    for (QToolButton* button : {form.btn1, form.btn2}) {
+        QVERIFY(!button->isChecked());
+        QCOMPARE(button->text(), QStringLiteral("Start"));
+    }
+    for (const ChartSeries* series : std::initializer_list<const ChartSeries*>{
+             form.Series1, form.Series2, form.Series3, form.Series4, form.Series5})
+        QCOMPARE(series->count(), 0);
+}
+
+void WindowTest::formCreateGivesTheDefaults()
+{
+    const TForm1 form;
+    QCOMPARE(form.State.SimTime, 0.0);
+    QCOMPARE(form.State.SingleWaveLength, 100.0);
+    QCOMPARE(form.State.LeftWaveLength, 100.0);
+    QCOMPARE(form.State.SingleSpeed, 30.0);
+    QCOMPARE(form.State.PairSpeed, 30.0);
+    QCOMPARE(form.State.SingleAmplitude, 50.0);
+    QCOMPARE(form.State.SinglePeriod, 0.0);
+    QCOMPARE(form.State.SingleFrequency, 0.0);
+    if (PictureStored())
+        QVERIFY(!form.Image1->pixmap().isNull());
+}
+
+void WindowTest::noHandlerRunsWhileTheWindowIsBuilt()
+{
+    const TForm1 form;
+    if (PictureStored())
+        QVERIFY(OpenErrorBoxes().isEmpty());
+
+    // Each of these would read otherwise had a change handler run on the stored positions.
+    QCOMPARE(form.Label1->text(), QStringLiteral("Amplitude: 50 u"));
+    QCOMPARE(form.Label2->text(), QStringLiteral("Longueur d'onde: 100 m"));
+    QCOMPARE(form.Label7->text(), QStringLiteral("c: 30 m/s"));
+    QCOMPARE(form.Label9->text(), QStringLiteral("3.3 s"));
+    QCOMPARE(form.Label11->text(), QStringLiteral("0,3 Hz"));
+    QCOMPARE(form.Label12->text(), QStringLiteral("Lambda = 100 m"));
+    // A tick would have moved the clock, a click the captions.
+    QCOMPARE(form.State.SimTime, 0.0);
+    QCOMPARE(form.btn1->text(), QStringLiteral("Start"));
+    QCOMPARE(form.btn2->text(), QStringLiteral("Start"));
+    for (const QCheckBox* box : {form.chw1, form.chw2, form.chw3})
+        QVERIFY(box->isChecked());
+    for (const ChartSeries* series : std::initializer_list<const ChartSeries*>{form.Series1, form.Series2, form.Series5})
+        QVERIFY(series->lineVisible());
+}
+
+void WindowTest::versionRecord()
+{
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Kymalo"));
+    QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+}
+
+void WindowTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a letter gets a full stop") << "abc" << "abc.";
+    QTest::newRow("a full stop is not doubled") << "abc." << "abc.";
+    QTest::newRow("a blank ends it as it is") << "a b " << "a b ";
+    QTest::newRow("a comma ends it as it is") << "x," << "x,";
+    QTest::newRow("the refused timer") << "Not enough timers available" << "Not enough timers available.";
+    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("'!' lies below '.'") << "fin!" << "fin!";
+    QTest::newRow("'/' lies above '.'") << "x/" << "x/.";
+    QTest::newRow("a letter beyond ASCII") << QStringLiteral("erreur détectée") << QStringLiteral("erreur détectée.");
+}
+
+void WindowTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorBoxText(message), text);
+}
+
+void WindowTest::escapedErrorIsShownAndTheProgramGoesOn()
+{
+    RunHandler([] { throw std::runtime_error("Disque plein"); });
+
+    const QList<QMessageBox*> boxes = OpenErrorBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QPointer<QMessageBox> box = boxes.front();
+    QCOMPARE(box->windowTitle(), QStringLiteral("Kymalo"));
+    QCOMPARE(box->text(), QStringLiteral("Disque plein."));
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box->buttons().size(), 1);
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+
+    // The event loop still runs while the box is up.
+    bool loopRan = false;
+    QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+    QTRY_VERIFY(loopRan);
+
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(box.isNull());
+}
+
+void WindowTest::errorOtherThanStdExceptionIsShownToo()
+{
+    RunHandler([] { throw 42; });
+
+    const QList<QMessageBox*> boxes = OpenErrorBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.front()->windowTitle(), QStringLiteral("Kymalo"));
+    QCOMPARE(boxes.front()->icon(), QMessageBox::Critical);
+    QVERIFY(!boxes.front()->text().isEmpty());
+}
+
+void WindowTest::refusedTimerLeavesTheButtonDown_data()
+{
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("single wave: btn1, Timer2") << 0;
+    QTest::newRow("two waves: btn2, Timer1") << 1;
+}
+
+void WindowTest::refusedTimerLeavesTheButtonDown()
+{
+    QFETCH(int, page);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    CloseErrorBoxes();
+    form.PageControl1->setCurrentIndex(page);
+    QToolButton* button = page == 0 ? form.btn1 : form.btn2;
+    QTimer* timer = page == 0 ? form.Timer2 : form.Timer1;
+
+    // Qt refuses a negative interval, as the system would refuse a timer.
+    timer->setInterval(-1);
+    QTest::ignoreMessage(QtWarningMsg, "QObject::startTimer: Timers cannot have negative intervals");
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    const QList<QMessageBox*> boxes = OpenErrorBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.front()->text(), QStringLiteral("Not enough timers available."));
+    QVERIFY(button->isChecked());
+    QCOMPARE(button->text(), QStringLiteral("Stop"));
+    QVERIFY(timer->timerId() <= 0);
+    QTest::mouseClick(boxes.front()->button(QMessageBox::Ok), Qt::LeftButton);
+
+    timer->setInterval(TickMs);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isChecked());
+    QCOMPARE(button->text(), QStringLiteral("Start"));
+    QVERIFY(!timer->isActive());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(button->isChecked());
+    QCOMPARE(button->text(), QStringLiteral("Stop"));
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->timerId() > 0);
+    QVERIFY(OpenErrorBoxes().isEmpty());
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

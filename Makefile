@@ -26,8 +26,10 @@ sanitize-test: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  $(CTEST)
 
+# Every figure on a line of its own with its target; benchmarks print, they assert nothing.
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+	@echo "== the whole program under Xvfb"; bench/whole_program.sh $(BUILD_DIR)/kymalo
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB

@@ -3,6 +3,8 @@
 #include "wave_sampling.h"
 #include "wave_state.h"
 
+#include "ratio_report.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -70,4 +72,13 @@ BENCHMARK(BM_Floor_1002Sines);
 BENCHMARK(BM_sin3);
 BENCHMARK(BM_Floor_2002Sines);
 BENCHMARK(BM_interf);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios({{"sin3 against 1002 bare extended sines", "BM_sin3", "BM_Floor_1002Sines", 1.15},
+                          {"interf against 2002 bare extended sines", "BM_interf", "BM_Floor_2002Sines", 1.15}});
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,6 +5,8 @@
 #include "chart.h"
 #include "unit1.h"
 
+#include "ratio_report.h"
+
 #include <QApplication>
 #include <QToolButton>
 
@@ -144,7 +146,12 @@ int main(int argc, char** argv)
     Redraw();
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios({{"two-wave tick with its redraw against its sampling", "BM_TwoWaves_TickAndRedraw",
+                           "BM_TwoWaves_Sampling", 1.8},
+                          {"single-wave tick with its redraw against its sampling", "BM_SingleWave_TickAndRedraw",
+                           "BM_SingleWave_Sampling", 0}});
     benchmark::Shutdown();
     if (!qEnvironmentVariableIsSet("KYMALO_BENCH_TICKS_ONLY"))
         ReportHitchesAndMemory();

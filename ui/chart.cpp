@@ -210,6 +210,9 @@ QCPRange Chart::pointsRange() const
 void Chart::drawStill()
 {
     const qreal ratio = devicePixelRatioF();
+    // The ticks are chosen for the plot area's size, and toPixmap computes them before it lays
+    // the chart out: lay it out first, or the first picture gets ticks for no size at all.
+    updateLayout();
     mStill = toPixmap(width(), height(), ratio);
     mStill.setDevicePixelRatio(ratio);
     QPainter painter(&mStill);

@@ -1,0 +1,289 @@
+#include "application.h"
+#include "chart.h"
+#include "picture_box.h"
+#include "unit1.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <utility>
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ConfigureApplication(*qApp); }
+    void init();
+    void cleanup();
+
+    void startStopKeyRunsOnlyThePageInFront_data();
+    void startStopKeyRunsOnlyThePageInFront();
+    void startStopKeyLeavesTheHiddenPageRunning();
+    void startStopKeyReportsARefusedTimerLikeAClick();
+
+    void everyControlHasItsOwnName();
+    void controlsAreNamedForWhatTheyDo_data();
+    void controlsAreNamedForWhatTheyDo();
+    void readingsAreNamedWithTheValueTheyShow_data();
+    void readingsAreNamedWithTheValueTheyShow();
+    void amplitudeBarReadsAsTheAmplitude();
+
+private:
+    QWidget* control(const QString& name) const;
+    void showPage(int index);
+    void pressStartStopKey();
+    static QString accessibleName(QWidget* widget);
+    static QList<QMessageBox*> errorBoxes();
+
+    std::unique_ptr<TForm1> mForm;
+};
+
+void AccessibilityTest::init()
+{
+    mForm = std::make_unique<TForm1>();
+    mForm->show();
+    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
+}
+
+void AccessibilityTest::cleanup()
+{
+    for (QMessageBox* box : errorBoxes())
+        delete box;
+    mForm.reset();
+}
+
+QWidget* AccessibilityTest::control(const QString& name) const
+{
+    const std::pair<const char*, QWidget*> controls[]{
+        {"btn1", mForm->btn1},       {"btn2", mForm->btn2},       {"scrolla", mForm->scrolla},
+        {"scrolll", mForm->scrolll}, {"scrollv", mForm->scrollv}, {"scrolllb", mForm->scrolllb},
+        {"chw1", mForm->chw1},       {"chw2", mForm->chw2},       {"chw3", mForm->chw3},
+        {"Memo1", mForm->Memo1},     {"Image1", mForm->Image1},   {"Label1", mForm->Label1},
+        {"Label3", mForm->Label3},   {"Label7", mForm->Label7},   {"Label9", mForm->Label9},
+        {"Label11", mForm->Label11}, {"Label12", mForm->Label12}, {"Label13", mForm->Label13},
+    };
+    for (const auto& [controlName, widget] : controls) {
+        if (name == QLatin1String(controlName))
+            return widget;
+    }
+    qFatal("no control %s in the test's list", qPrintable(name));
+}
+
+void AccessibilityTest::showPage(int index)
+{
+    QTabBar* tabs = mForm->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QCOMPARE(mForm->PageControl1->currentIndex(), index);
+}
+
+// The key goes where the keyboard sends it: to the focused control, or to the window when none is.
+void AccessibilityTest::pressStartStopKey()
+{
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : mForm.get(), Qt::Key_F5);
+}
+
+QString AccessibilityTest::accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+QList<QMessageBox*> AccessibilityTest::errorBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == QLatin1String("ErrorBox"))
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+void AccessibilityTest::startStopKeyRunsOnlyThePageInFront_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("first page, nothing focused") << 0 << QString();
+    QTest::newRow("first page, on the wavelength bar") << 0 << "scrolll";
+    QTest::newRow("first page, on the amplitude bar") << 0 << "scrolla";
+    QTest::newRow("second page, on its bar") << 1 << "scrolllb";
+    QTest::newRow("second page, on the legend") << 1 << "Memo1";
+    QTest::newRow("second page, on a check box") << 1 << "chw2";
+}
+
+void AccessibilityTest::startStopKeyRunsOnlyThePageInFront()
+{
+    QFETCH(int, page);
+    QFETCH(QString, focused);
+    if (page != 0)
+        showPage(page);
+    if (!focused.isEmpty())
+        control(focused)->setFocus();
+    else if (QWidget* first = QApplication::focusWidget())
+        first->clearFocus();
+    QToolButton* front = page == 0 ? mForm->btn1 : mForm->btn2;
+    QToolButton* hidden = page == 0 ? mForm->btn2 : mForm->btn1;
+    QTimer* frontTimer = page == 0 ? mForm->Timer2 : mForm->Timer1;
+    QTimer* hiddenTimer = page == 0 ? mForm->Timer1 : mForm->Timer2;
+    const int bar = mForm->scrolll->value() + mForm->scrolla->value() + mForm->scrolllb->value();
+    const QString legend = mForm->Memo1->toPlainText();
+
+    pressStartStopKey();
+    QVERIFY(front->isChecked());
+    QCOMPARE(front->text(), QStringLiteral("Stop"));
+    QVERIFY(frontTimer->isActive());
+    QVERIFY(!hidden->isChecked());
+    QCOMPARE(hidden->text(), QStringLiteral("Start"));
+    QVERIFY(!hiddenTimer->isActive());
+
+    pressStartStopKey();
+    QVERIFY(!front->isChecked());
+    QCOMPARE(front->text(), QStringLiteral("Start"));
+    QVERIFY(!frontTimer->isActive());
+    QVERIFY(!hiddenTimer->isActive());
+
+    // The focused control did not take the key as its own.
+    QCOMPARE(mForm->scrolll->value() + mForm->scrolla->value() + mForm->scrolllb->value(), bar);
+    QVERIFY(mForm->chw2->isChecked());
+    QCOMPARE(mForm->Memo1->toPlainText(), legend);
+}
+
+void AccessibilityTest::startStopKeyLeavesTheHiddenPageRunning()
+{
+    pressStartStopKey();
+    showPage(1);
+    pressStartStopKey();
+    QVERIFY(mForm->Timer1->isActive());
+    QVERIFY(mForm->Timer2->isActive());
+
+    pressStartStopKey();
+    QVERIFY(!mForm->Timer1->isActive());
+    QCOMPARE(mForm->btn2->text(), QStringLiteral("Start"));
+    QVERIFY(mForm->Timer2->isActive());
+    QCOMPARE(mForm->btn1->text(), QStringLiteral("Stop"));
+
+    showPage(0);
+    pressStartStopKey();
+    QVERIFY(!mForm->Timer2->isActive());
+    QVERIFY(!mForm->Timer1->isActive());
+}
+
+void AccessibilityTest::startStopKeyReportsARefusedTimerLikeAClick()
+{
+    mForm->Timer2->setInterval(-1);
+    pressStartStopKey();
+    QTRY_COMPARE(errorBoxes().size(), 1);
+    QCOMPARE(errorBoxes().first()->text(), QStringLiteral("Not enough timers available."));
+    QVERIFY(mForm->btn1->isChecked());
+    QCOMPARE(mForm->btn1->text(), QStringLiteral("Stop"));
+}
+
+void AccessibilityTest::everyControlHasItsOwnName()
+{
+    for (QWidget* page : {mForm->TabSheet1, mForm->TabSheet2}) {
+        QVERIFY(!accessibleName(page).isEmpty());
+        QHash<QString, QWidget*> named;
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            const bool isControl = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget)
+                                   || qobject_cast<QLabel*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
+                                   || dynamic_cast<Chart*>(widget);
+            // A hidden part (the legend's switched-off scroll bars) is nothing a screen reader meets.
+            if (!isControl || !widget->isVisibleTo(page))
+                continue;
+            const QString name = accessibleName(widget);
+            QVERIFY2(!name.isEmpty(), qPrintable(widget->metaObject()->className()));
+            QVERIFY2(!named.contains(name), qPrintable(name));
+            named.insert(name, widget);
+            if (dynamic_cast<Chart*>(widget))
+                QVERIFY2(!QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description).isEmpty(),
+                         qPrintable(name));
+        }
+    }
+}
+
+void AccessibilityTest::controlsAreNamedForWhatTheyDo_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("amplitude bar") << "scrolla" << "Amplitude";
+    QTest::newRow("wavelength bar") << "scrolll" << "Longueur d'onde";
+    QTest::newRow("speed bar") << "scrollv" << "Vitesse";
+    QTest::newRow("green wavelength bar") << "scrolllb" << "Longueur d'onde de l'onde verte";
+    QTest::newRow("first page's button") << "btn1" << "Démarrer ou arrêter l'animation";
+    QTest::newRow("second page's button") << "btn2" << "Démarrer ou arrêter l'animation";
+    QTest::newRow("red wave box") << "chw1" << "Afficher l'onde rouge";
+    QTest::newRow("green wave box") << "chw2" << "Afficher l'onde verte";
+    QTest::newRow("sum box") << "chw3" << "Afficher la somme";
+    QTest::newRow("picture") << "Image1" << "Schéma de la longueur d'onde — lien vers le site du fabricant";
+}
+
+void AccessibilityTest::controlsAreNamedForWhatTheyDo()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QCOMPARE(accessibleName(this->control(control)), name);
+}
+
+void AccessibilityTest::readingsAreNamedWithTheValueTheyShow_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("period at start") << QString() << "Label9" << "Période : 3.3 s";
+    QTest::newRow("speed at start") << QString() << "Label7" << "Vitesse réglée : 30 m/s";
+    QTest::newRow("red wavelength") << QString() << "Label13" << "Longueur d'onde de l'onde rouge : 100 m";
+    QTest::newRow("amplitude") << "scrolla" << "Label1" << "Amplitude réglée : 49 u";
+    QTest::newRow("wavelength") << "scrolll" << "Label3" << "Longueur d'onde : 101 m";
+    QTest::newRow("period") << "scrolll" << "Label9" << "Période : 3.367 s";
+    QTest::newRow("frequency") << "scrollv" << "Label11" << "Fréquence : 0.310 Hz";
+    QTest::newRow("green wavelength") << "scrolllb" << "Label12" << "Longueur d'onde de l'onde verte : 101 m";
+}
+
+void AccessibilityTest::readingsAreNamedWithTheValueTheyShow()
+{
+    QFETCH(QString, bar);
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    // Asked once before the change, as a screen reader would, so that a name kept from then shows.
+    QVERIFY(!accessibleName(control(label)).isEmpty());
+    if (!bar.isEmpty())
+        static_cast<QScrollBar*>(control(bar))->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(accessibleName(control(label)), name);
+}
+
+void AccessibilityTest::amplitudeBarReadsAsTheAmplitude()
+{
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(mForm->scrolla)->valueInterface();
+    QVERIFY(value != nullptr);
+    QCOMPARE(value->currentValue().toInt(), 50);
+
+    mForm->scrolla->setFocus();
+    QTest::keyClick(mForm->scrolla, Qt::Key_Home);
+    QCOMPARE(mForm->scrolla->value(), 0);
+    QCOMPARE(value->currentValue().toInt(), 100);
+    QTest::keyClick(mForm->scrolla, Qt::Key_Down);
+    QCOMPARE(value->currentValue().toInt(), 99);
+
+    // A screen reader that sets the value sets the amplitude.
+    value->setCurrentValue(80);
+    QCOMPARE(mForm->scrolla->value(), 20);
+    QCOMPARE(mForm->Label1->text(), QStringLiteral("Amplitude: 80 u"));
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"

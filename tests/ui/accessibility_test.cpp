@@ -3,6 +3,8 @@
 #include "picture_box.h"
 #include "unit1.h"
 
+#include "window_probe.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAccessible>
@@ -45,7 +47,6 @@ private:
     void showPage(int index);
     void pressStartStopKey();
     static QString accessibleName(QWidget* widget);
-    static QList<QMessageBox*> errorBoxes();
 
     std::unique_ptr<TForm1> mForm;
 };
@@ -59,8 +60,7 @@ void AccessibilityTest::init()
 
 void AccessibilityTest::cleanup()
 {
-    for (QMessageBox* box : errorBoxes())
-        delete box;
+    CloseErrorBoxes();
     mForm.reset();
 }
 
@@ -99,16 +99,6 @@ QString AccessibilityTest::accessibleName(QWidget* widget)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
-}
-
-QList<QMessageBox*> AccessibilityTest::errorBoxes()
-{
-    QList<QMessageBox*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == QLatin1String("ErrorBox"))
-            boxes.append(box);
-    }
-    return boxes;
 }
 
 void AccessibilityTest::startStopKeyRunsOnlyThePageInFront_data()
@@ -185,8 +175,8 @@ void AccessibilityTest::startStopKeyReportsARefusedTimerLikeAClick()
 {
     mForm->Timer2->setInterval(-1);
     pressStartStopKey();
-    QTRY_COMPARE(errorBoxes().size(), 1);
-    QCOMPARE(errorBoxes().first()->text(), QStringLiteral("Not enough timers available."));
+    QTRY_COMPARE(OpenErrorBoxes().size(), 1);
+    QCOMPARE(OpenErrorBoxes().first()->text(), QStringLiteral("Not enough timers available."));
     QVERIFY(mForm->btn1->isChecked());
     QCOMPARE(mForm->btn1->text(), QStringLiteral("Stop"));
 }

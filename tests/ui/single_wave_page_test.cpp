@@ -7,6 +7,8 @@
 #include "unit1.h"
 #include "wave_sampling.h"
 
+#include "window_probe.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,14 +33,6 @@ constexpr int HintWakeUpMs = 500;
 // The stored label widths were measured with the classic dialog font; its stand-in lands within a
 // few pixels of them, where a fallback font would be far off.
 constexpr int StoredWidthSlack = 3;
-
-void CloseErrorBoxes()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("ErrorBox"))
-            delete widget;
-    }
-}
 
 QWidget* Control(const TForm1& form, const QString& name)
 {
@@ -80,24 +74,6 @@ QString TextOf(const QWidget* control)
     return QString();
 }
 
-// The centre of a part of a bar (an arrow, the trough on one side of the thumb, the thumb) as the
-// style lays it out for the bar's current position.
-QPoint PartOf(const QScrollBar* bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    if (bar->orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
-}
 
 void Press(QScrollBar* bar, Qt::Key key, int times = 1)
 {
@@ -414,7 +390,7 @@ void SingleWavePageTest::clicksOnArrowsAndTroughMoveByOne()
     QScrollBar* bar = Bar(*form, name);
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
 
-    QTest::mouseClick(bar, Qt::LeftButton, {}, PartOf(bar, QStyle::SubControl(part)));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, ScrollBarPart(*bar, QStyle::SubControl(part)));
     QCOMPARE(bar->value(), position);
     QCOMPARE(changes.count(), 1);
 }
@@ -445,7 +421,7 @@ void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler()
     const WaveState before = form->State;
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
 
-    QTest::mouseClick(bar, Qt::LeftButton, {}, PartOf(bar, QStyle::SubControl(arrow)));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, ScrollBarPart(*bar, QStyle::SubControl(arrow)));
     QCOMPARE(bar->value(), end);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(PageTexts(*form), texts);
@@ -460,7 +436,7 @@ void SingleWavePageTest::draggingTheThumbCountsEveryPosition()
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
     QStringList wavelengthTexts;
     connect(bar, &QScrollBar::valueChanged, form.get(), [&] { wavelengthTexts << form->Label2->text(); });
-    const QPoint grip = PartOf(bar, QStyle::SC_ScrollBarSlider);
+    const QPoint grip = ScrollBarPart(*bar, QStyle::SC_ScrollBarSlider);
 
     QTest::mousePress(bar, Qt::LeftButton, {}, grip);
     for (int dx = 1; dx <= 40; ++dx)

@@ -5,6 +5,8 @@
 #include "unit1.h"
 #include "wave_sampling.h"
 
+#include "window_probe.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -125,25 +127,6 @@ bool HoldsWholeRange(const ChartSeries& series)
     return true;
 }
 
-QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar.orientation();
-    if (bar.orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.upsideDown = bar.invertedAppearance();
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
-}
-
 BarInput Keys(std::vector<Qt::Key> keys)
 {
     return [keys](QScrollBar& bar) {
@@ -183,12 +166,9 @@ bool TickArrives(QTimer* timer)
     return ticks.wait(WaitForTickMs);
 }
 
-void CloseErrorBoxes()
+void CloseAllErrorBoxes()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("ErrorBox"))
-            widget->close();
-    }
+    CloseErrorBoxes();
     Settle();
 }
 
@@ -243,7 +223,7 @@ void TwoWavePageTest::initTestCase() { ConfigureApplication(*qApp); }
 void TwoWavePageTest::init()
 {
     mForm = std::make_unique<TForm1>();
-    CloseErrorBoxes();
+    CloseAllErrorBoxes();
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
     form().PageControl1->setCurrentWidget(form().TabSheet2);
@@ -255,7 +235,7 @@ void TwoWavePageTest::init()
 void TwoWavePageTest::cleanup()
 {
     mForm.reset();
-    CloseErrorBoxes();
+    CloseAllErrorBoxes();
 }
 
 void TwoWavePageTest::VerifyCurvesMatchState(const TForm1& form) { VerifyCurvesMatch(form, form.State); }

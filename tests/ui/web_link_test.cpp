@@ -2,6 +2,8 @@
 #include "picture_box.h"
 #include "unit1.h"
 
+#include "window_probe.h"
+
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QtTest>
@@ -36,7 +38,6 @@ private slots:
 
 private:
     void recordUrls();
-    static QList<QMessageBox*> errorBoxes();
     UrlRecorder mRecorder;
 };
 
@@ -47,22 +48,11 @@ void WebLinkTest::recordUrls()
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &mRecorder, "open");
 }
 
-QList<QMessageBox*> WebLinkTest::errorBoxes()
-{
-    QList<QMessageBox*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->objectName() == QLatin1String("ErrorBox"))
-            boxes.append(box);
-    }
-    return boxes;
-}
-
 void WebLinkTest::cleanup()
 {
     for (const char* scheme : {"http", "https"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    for (QMessageBox* box : errorBoxes())
-        delete box;
+    CloseErrorBoxes();
 }
 
 void WebLinkTest::addressReachesTheDesktop_data()
@@ -108,7 +98,7 @@ void WebLinkTest::refusedOpenReturnsFalseAndShowsNothing()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
     QTest::mouseClick(form.Image1, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QVERIFY(errorBoxes().isEmpty());
+    QVERIFY(OpenErrorBoxes().isEmpty());
 }
 
 void WebLinkTest::clickOnThePictureOpensTheMakersSite()
@@ -139,7 +129,7 @@ void WebLinkTest::pressReleasedOutsideThePictureOpensNothing()
 void WebLinkTest::pictureIsLoadedAtItsNaturalSize()
 {
     TForm1 form;
-    QVERIFY(errorBoxes().isEmpty());
+    QVERIFY(OpenErrorBoxes().isEmpty());
     QCOMPARE(form.Image1->geometry(), QRect(816, 344, 170, 80));
     QCOMPARE(form.Image1->parentWidget(), form.TabSheet1);
     const QImage picture = form.Image1->pixmap().toImage();
@@ -166,7 +156,7 @@ void WebLinkTest::missingPictureIsReportedAndStartUpGoesOn()
     Q_CLEANUP_RESOURCE(kymalo_resources);
     TForm1 form;
     Q_INIT_RESOURCE(kymalo_resources);
-    const QList<QMessageBox*> boxes = errorBoxes();
+    const QList<QMessageBox*> boxes = OpenErrorBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->text(), QStringLiteral("Resource piconde not found."));
     // The values were set before the picture was looked for; the window is whole.

@@ -5,6 +5,8 @@
 #include "picture_box.h"
 #include "unit1.h"
 
+#include "window_probe.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -22,25 +24,6 @@ namespace {
 
 constexpr QSize ClientSize{1011, 476};
 constexpr int TickMs = 100;
-
-QList<QMessageBox*> OpenErrorBoxes()
-{
-    QList<QMessageBox*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box != nullptr && box->objectName() == QLatin1String("ErrorBox") && box->isVisible())
-            boxes.append(box);
-    }
-    return boxes;
-}
-
-void CloseErrorBoxes()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("ErrorBox"))
-            delete widget;
-    }
-}
 
 // Until the wavelength picture is drawn its resource is an empty file, and loading it fails.
 bool PictureStored() { return QFile(QStringLiteral(":/PICONDE.bmp")).size() > 0; }

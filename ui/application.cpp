@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -30,11 +31,20 @@ private:
 
 QFont WindowFont()
 {
+    // The layout gives each text the width the classic 8-point dialog font needed. FreeSans at 11
+    // pixels comes closest to it; a wider stand-in (where FreeSans is missing) would push texts out
+    // of their boxes, so it is taken a pixel smaller until one of the longest texts fits again.
+    constexpr int PixelSize = 11;
+    constexpr int SmallestPixelSize = 8;
+    const QString probe = QStringLiteral("Longueur d'onde: 100 m");
+    constexpr int ProbeWidth = 117;  // its stored width, and the two pixels FreeSans needs more
+
     QFont font;
-    // FreeSans matches the stored label widths best; the others are the usual stand-ins.
     font.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                       QStringLiteral("Helvetica"), QStringLiteral("Sans Serif")});
-    font.setPixelSize(11);
+    font.setPixelSize(PixelSize);
+    while (font.pixelSize() > SmallestPixelSize && QFontMetrics(font).horizontalAdvance(probe) > ProbeWidth)
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -56,6 +57,11 @@ struct SingleInputs {
     double speed;
     double amplitude;
 };
+
+void PrintTo(const SingleInputs& in, std::ostream* out)
+{
+    *out << "t " << in.t << " s, lambda " << in.waveLength << " m, c " << in.speed << " m/s, A " << in.amplitude;
+}
 
 class Sin3Inputs : public ::testing::TestWithParam<SingleInputs> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -53,6 +54,8 @@ struct ClockCase {
     double simTime;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.ticks << " ticks: " << std::hexfloat << c.simTime; }
+
 class ClockSequence : public ::testing::TestWithParam<ClockCase> {};
 
 // The extended step rounded back to double each time: below 0.4 and 0.5 where adding the double 0.1
@@ -97,6 +100,8 @@ struct PeriodCase {
     double period;
     double frequency;
 };
+
+void PrintTo(const PeriodCase& c, std::ostream* out) { *out << c.waveLength << " m at " << c.speed << " m/s"; }
 
 class SinglePeriod : public ::testing::TestWithParam<PeriodCase> {};
 

@@ -78,6 +78,11 @@ void WindowTest::opensAtItsPlaceWithItsFixedSize()
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+
+    // With its preferred font installed (the set-up installs it) the window keeps it at full size.
+    const QFontInfo font(form.font());
+    QCOMPARE(font.family(), QStringLiteral("FreeSans"));
+    QCOMPARE(font.pixelSize(), 11);
 }
 
 void WindowTest::opensOnTheFirstPageWithBothPagesStopped()

@@ -1,0 +1,82 @@
+# Whether the program holds up in a classroom and on machines other than ours: random input, a
+# lesson's worth of ticks, other locales, scales and fonts, no display, nothing written or sent, and
+# memcheck's view of the memory.
+
+# A private runtime directory for the programs run here: without one Qt warns on stderr, and those
+# warnings would hide the ones the tests look for.
+set(KYMALO_TEST_RUNTIME_DIR ${CMAKE_CURRENT_BINARY_DIR}/runtime)
+file(MAKE_DIRECTORY ${KYMALO_TEST_RUNTIME_DIR})
+file(CHMOD ${KYMALO_TEST_RUNTIME_DIR} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+# The monkey's seeds (its own default list) one test each, so that they run side by side; a seed
+# missing from that list makes its test fail with "Unknown test data tag".
+add_executable(monkey_test ui/monkey_test.cpp)
+target_link_libraries(monkey_test PRIVATE kymalo_ui Qt6::Test)
+set(KYMALO_MONKEY_TESTS monkey_test_replay)
+add_test(NAME monkey_test_replay COMMAND monkey_test sameSeedGivesTheSameRun)
+foreach(seed 1 20240917 12648430 3141592653)
+  add_test(NAME monkey_test_seed_${seed} COMMAND monkey_test "randomInputKeepsTheWindowConsistent:seed ${seed}")
+  list(APPEND KYMALO_MONKEY_TESTS monkey_test_seed_${seed})
+endforeach()
+set_tests_properties(${KYMALO_MONKEY_TESTS} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
+kymalo_ui_test(soak_test)
+set_tests_properties(${KYMALO_MONKEY_TESTS} soak_test PROPERTIES LABELS reliability TIMEOUT 900)
+
+# The window under other environments. Each run names what it must find: the decimal separator of
+# the locale, the device pixel ratio of the screen, the font that is hidden.
+add_executable(environment_test ui/environment_test.cpp)
+target_link_libraries(environment_test PRIVATE kymalo_ui Qt6::Test)
+set(KYMALO_PLAIN_ENVIRONMENT QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${KYMALO_TEST_RUNTIME_DIR})
+set(KYMALO_NO_FREESANS_CONFIG ${CMAKE_CURRENT_SOURCE_DIR}/env/no_freesans.conf)
+# Runs both the window's checks and the real program under one environment: NAME, then assignments.
+function(kymalo_environment_case name)
+  # The machine's own locale must not show through where a case sets only LANG.
+  set(unset_locale "LC_NUMERIC=unset:;LANGUAGE=unset:")
+  if(NOT "${ARGN}" MATCHES "LC_ALL=")
+    list(APPEND unset_locale "LC_ALL=unset:")
+  endif()
+  add_test(NAME environment_${name} COMMAND environment_test)
+  add_test(NAME program_runs_${name}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)
+  set_tests_properties(environment_${name} program_runs_${name} PROPERTIES
+    ENVIRONMENT "${KYMALO_PLAIN_ENVIRONMENT};${ARGN}"
+    ENVIRONMENT_MODIFICATION "${unset_locale}"
+    LABELS environment)
+endfunction()
+
+kymalo_environment_case(unknown_locale LANG=xx_YY KYMALO_EXPECTED_DECIMAL_POINT=.)
+kymalo_environment_case(c_locale LC_ALL=C KYMALO_EXPECTED_DECIMAL_POINT=.)
+kymalo_environment_case(french_locale LC_ALL=fr_FR.UTF-8 KYMALO_EXPECTED_DECIMAL_POINT=,)
+kymalo_environment_case(scale_1_5 LC_ALL=C.UTF-8 QT_SCALE_FACTOR=1.5 KYMALO_EXPECTED_SCALE=1.5)
+kymalo_environment_case(scale_2 LC_ALL=C.UTF-8 QT_SCALE_FACTOR=2 KYMALO_EXPECTED_SCALE=2)
+kymalo_environment_case(without_freesans LC_ALL=C.UTF-8 FONTCONFIG_FILE=${KYMALO_NO_FREESANS_CONFIG}
+                        KYMALO_MISSING_FONT=FreeSans)
+
+add_test(NAME program_without_display
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh no-display $<TARGET_FILE:kymalo>)
+set_tests_properties(program_without_display PROPERTIES LABELS environment)
+
+find_program(KYMALO_STRACE strace)
+if(KYMALO_STRACE)
+  add_test(NAME nothing_written COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/nothing_written.sh $<TARGET_FILE:kymalo>)
+  set_tests_properties(nothing_written PROPERTIES SKIP_RETURN_CODE 77 LABELS environment)
+endif()
+
+# memcheck cannot run what AddressSanitizer has built, and sees nothing there that ASan does not.
+find_program(KYMALO_VALGRIND valgrind)
+if(KYMALO_VALGRIND AND NOT KYMALO_SANITIZE)
+  set(KYMALO_MEMCHECK bash ${CMAKE_CURRENT_SOURCE_DIR}/env/memcheck.sh)
+  set(KYMALO_MEMCHECK_SUPPRESSIONS ${CMAKE_CURRENT_SOURCE_DIR}/valgrind.supp)
+  add_test(NAME memcheck_model_tests
+           COMMAND ${KYMALO_MEMCHECK} --memcheck-verdict-only ${KYMALO_MEMCHECK_SUPPRESSIONS}
+                   $<TARGET_FILE:model_tests>)
+  add_test(NAME memcheck_window_test
+           COMMAND ${KYMALO_MEMCHECK} ${KYMALO_MEMCHECK_SUPPRESSIONS} $<TARGET_FILE:window_test>)
+  add_test(NAME memcheck_monkey_test
+           COMMAND ${KYMALO_MEMCHECK} ${KYMALO_MEMCHECK_SUPPRESSIONS} $<TARGET_FILE:monkey_test>
+                   randomInputKeepsTheWindowConsistent)
+  set_tests_properties(memcheck_model_tests memcheck_window_test memcheck_monkey_test PROPERTIES
+    LABELS valgrind
+    TIMEOUT 600
+    ENVIRONMENT "${KYMALO_PLAIN_ENVIRONMENT};LC_ALL=C.UTF-8;LANG=C.UTF-8;KYMALO_MONKEY_SEED=1;KYMALO_MONKEY_EVENTS=2000")
+endif()

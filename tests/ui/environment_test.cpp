@@ -1,0 +1,237 @@
+// The window on machines other than ours: another or an unknown locale, a screen scaled by 1.5 or
+// 2, a desktop without the preferred font. The same checks run under each; the environment comes
+// from the test's registration, which also says what to expect of it:
+//   KYMALO_EXPECTED_DECIMAL_POINT  the separator the period and frequency must show
+//   KYMALO_EXPECTED_SCALE          the device pixel ratio the window must get
+//   KYMALO_MISSING_FONT            a family that the font configuration hides
+#include "application.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Every message from the moment the application is configured: a fallback font, a locale or a scale
+// must cost nothing but its looks, and must say nothing either.
+QtMessageHandler gPreviousHandler = nullptr;
+QStringList gMessages;
+
+void RecordMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        gMessages.append(message);
+    if (gPreviousHandler != nullptr)
+        gPreviousHandler(type, context, message);
+}
+
+QString Described(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return QStringLiteral("label \"%1\"").arg(label->text());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return QStringLiteral("button \"%1\"").arg(button->text());
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+// Every text of the page in front whole: each control at least as large as its text needs, and
+// inside its parent. A page is laid out for good only once it is shown, so each is judged in front.
+QStringList TextsThatDoNotFit(const TForm1& form)
+{
+    QStringList cut;
+    QList<const QWidget*> controls;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        controls.append(label);
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<const QCheckBox*>(button) != nullptr || qobject_cast<const QToolButton*>(button) != nullptr)
+            controls.append(button);
+    }
+    for (const QWidget* control : controls) {
+        // The tab bar's scroll arrows are tool buttons too, but they are never shown here.
+        if (control->parentWidget() == form.PageControl1->tabBar() || !control->isVisible())
+            continue;
+        const QSize needed = control->sizeHint();
+        const QRect placed = control->geometry();
+        if (needed.width() > placed.width() || needed.height() > placed.height())
+            cut.append(QStringLiteral("%1 needs %2x%3, has %4x%5")
+                           .arg(Described(control))
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(placed.width())
+                           .arg(placed.height()));
+        else if (!control->parentWidget()->rect().contains(placed))
+            cut.append(QStringLiteral("%1 at %2,%3 %4x%5 leaves its parent of %6x%7")
+                           .arg(Described(control))
+                           .arg(placed.x())
+                           .arg(placed.y())
+                           .arg(placed.width())
+                           .arg(placed.height())
+                           .arg(control->parentWidget()->width())
+                           .arg(control->parentWidget()->height()));
+    }
+    // A tab needs its caption and the style's margins on either side of it.
+    const QTabBar* tabs = form.PageControl1->tabBar();
+    const int tabMargins = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)) + tabMargins;
+        if (needed > tabs->tabRect(tab).width())
+            cut.append(QStringLiteral("tab \"%1\" needs %2, has %3")
+                           .arg(tabs->tabText(tab))
+                           .arg(needed)
+                           .arg(tabs->tabRect(tab).width()));
+    }
+    if (form.GroupBox1->minimumSizeHint().width() > form.GroupBox1->width())
+        cut.append(QStringLiteral("the title of the parameters box"));
+    // The legend's last line shows down to its baseline, so that all its lines are read, however a
+    // wider font wraps them.
+    const QTextDocument* legend = form.Memo1->document();
+    if (!form.Memo1->isVisible())
+        return cut;
+    qreal blockTop = legend->documentMargin();
+    qreal lastBaseline = 0;
+    for (QTextBlock block = legend->begin(); block.isValid(); block = block.next()) {
+        const qreal blockHeight = legend->documentLayout()->blockBoundingRect(block).height();  // lays it out
+        const QTextLayout* lines = block.layout();
+        if (lines->lineCount() > 0) {
+            const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+            lastBaseline = blockTop + last.y() + last.ascent();
+        }
+        blockTop += blockHeight;
+    }
+    if (lastBaseline > form.Memo1->viewport()->height())
+        cut.append(QStringLiteral("the legend's last line, its baseline at %1 in a box of %2")
+                       .arg(lastBaseline)
+                       .arg(form.Memo1->viewport()->height()));
+    return cut;
+}
+
+}  // namespace
+
+class EnvironmentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyTextFitsAtStartAndAtTheLongestValues();
+    void periodAndFrequencyUseTheLocalesSeparator();
+    void windowScalesWithTheScreen();
+    void missingPreferredFontFallsBackSilently();
+
+private:
+    std::unique_ptr<TForm1> mForm;
+};
+
+void EnvironmentTest::initTestCase()
+{
+    gPreviousHandler = qInstallMessageHandler(RecordMessages);
+    ConfigureApplication(*qApp);
+}
+
+void EnvironmentTest::init()
+{
+    mForm = std::make_unique<TForm1>();
+    mForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+}
+
+void EnvironmentTest::cleanup()
+{
+    mForm.reset();
+    const QStringList said = std::exchange(gMessages, {});
+    QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+}
+
+void EnvironmentTest::everyTextFitsAtStartAndAtTheLongestValues()
+{
+    TForm1& f = *mForm;
+    QTabBar* tabs = f.PageControl1->tabBar();
+    const auto onBothPages = [&f, tabs] {
+        QStringList cut;
+        for (int page : {0, 1}) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+            cut += TextsThatDoNotFit(f);
+        }
+        return cut;
+    };
+    QStringList cut = onBothPages();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+    // The widest texts each control can come to: amplitude 100, wavelength 200 and speed 10 (a
+    // period of 20.000 s), the left-going wave at 200 m, both buttons down.
+    QTest::keyClick(f.scrolllb, Qt::Key_End);
+    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QTest::keyClick(f.scrolla, Qt::Key_Home);
+    QTest::keyClick(f.scrolll, Qt::Key_End);
+    QTest::keyClick(f.scrollv, Qt::Key_Home);
+    QTest::mouseClick(f.btn1, Qt::LeftButton);
+    QCOMPARE(f.Label1->text(), QStringLiteral("Amplitude: 100 u"));
+    QCOMPARE(f.Label9->text().size(), QStringLiteral("20.000 s").size());
+    QCOMPARE(f.Label12->text(), QStringLiteral("lambda = 200 m"));
+    QCOMPARE(f.btn2->text(), QStringLiteral("Stop"));
+    cut = onBothPages();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void EnvironmentTest::periodAndFrequencyUseTheLocalesSeparator()
+{
+    const QString point = qEnvironmentVariable("KYMALO_EXPECTED_DECIMAL_POINT", QStringLiteral("."));
+    TForm1& f = *mForm;
+    QTest::keyClick(f.scrollv, Qt::Key_Right);  // 100 m at 31 m/s
+    QCOMPARE(f.Label9->text(), QStringLiteral("3") + point + QStringLiteral("226 s"));
+    QCOMPARE(f.Label11->text(), QStringLiteral("0") + point + QStringLiteral("310 Hz"));
+    // The start-up texts are fixed, whatever the locale.
+    QCOMPARE(f.Label7->text(), QStringLiteral("31 m/s"));
+}
+
+void EnvironmentTest::windowScalesWithTheScreen()
+{
+    bool given = false;
+    const double scale = qEnvironmentVariable("KYMALO_EXPECTED_SCALE").toDouble(&given);
+    if (!given)
+        QSKIP("the screen is not scaled here");
+    TForm1& f = *mForm;
+    QCOMPARE(f.devicePixelRatioF(), scale);
+    QCOMPARE(f.size(), QSize(1011, 476));
+    // What reaches the screen has the scaled size: every pixel of the layout became scale² pixels.
+    const QPixmap picture = f.grab();
+    QCOMPARE(picture.size(), QSize(qRound(1011 * scale), qRound(476 * scale)));
+}
+
+void EnvironmentTest::missingPreferredFontFallsBackSilently()
+{
+    const QString missing = qEnvironmentVariable("KYMALO_MISSING_FONT");
+    if (missing.isEmpty())
+        QSKIP("every font is there");
+    const QFontInfo used(mForm->Label1->font());
+    QVERIFY2(used.family().compare(missing, Qt::CaseInsensitive) != 0, "the font configuration did not hide it");
+    QVERIFY2(!used.family().isEmpty(), "no font at all");
+    // The stand-in here (DejaVu Sans) runs wider than FreeSans: the window takes it smaller, so
+    // that the texts keep their places.
+    QVERIFY2(used.pixelSize() < 11 && used.pixelSize() >= 8, qPrintable(QString::number(used.pixelSize())));
+    // Whatever stands in for it draws the digits: a text of the window has a width.
+    QVERIFY(mForm->Label3->width() > 0 && mForm->Label3->sizeHint().width() > 0);
+}
+
+QTEST_MAIN(EnvironmentTest)
+#include "environment_test.moc"

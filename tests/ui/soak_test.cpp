@@ -1,0 +1,167 @@
+// A whole lesson of both pages running: 36 000 ticks of each, down the timers' own road, after which
+// the clock and every curve must still be exactly where the model puts them, and no curve may have
+// grown.
+#include "application.h"
+#include "chart.h"
+#include "unit1.h"
+#include "wave_sampling.h"
+#include "wave_state.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int TicksOfEachPage = 36'000;  // an hour of each page at ten ticks a second
+constexpr int TicksBetweenChecks = 3'600;
+constexpr int TicksBetweenRedraws = 500;
+constexpr int FullAmplitude = 100;
+constexpr double PairSpeed = 30;
+
+// Both pages tick, so the clock takes two steps for each pair of ticks.
+constexpr double ClockAfterHalfTheTicks = 0x1.c1fffffffed49p+11;  // 36 000 steps: 2.2e-9 below 3600
+constexpr double ClockAfterAllTheTicks = 0x1.c200000002534p+12;   // 72 000 steps: 8.7e-9 above 7200
+
+// The program's timers would tick whenever 100 ms of real time went by; the soak would then depend
+// on the speed of the machine. Their own ticks are dropped; the soak's ticks are timer events sent
+// on purpose, which take the same road as the real ones (the timer's timeout, the handler wrapper).
+class TickGate : public QObject {
+public:
+    explicit TickGate(QTimer& timer) : mTimer(timer) { mTimer.installEventFilter(this); }
+
+    bool tick()
+    {
+        if (!mTimer.isActive() || mTimer.timerId() <= 0)
+            return false;
+        QTimerEvent event(mTimer.timerId());
+        mOpen = true;
+        QCoreApplication::sendEvent(&mTimer, &event);
+        mOpen = false;
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer && !mOpen; }
+
+private:
+    QTimer& mTimer;
+    bool mOpen = false;
+};
+
+bool SamePoints(const std::vector<CurvePoint>& shown, const std::vector<CurvePoint>& sampled)
+{
+    return shown.size() == sampled.size()
+           && std::memcmp(shown.data(), sampled.data(), shown.size() * sizeof(CurvePoint)) == 0;
+}
+
+}  // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void anHourOfBothPagesKeepsClockAndCurvesExact();
+};
+
+void SoakTest::initTestCase() { ConfigureApplication(*qApp); }
+
+void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TickGate singleTicks(*form.Timer2);
+    TickGate pairTicks(*form.Timer1);
+    const qsizetype objectsAtStart = form.findChildren<QObject*>().size();
+    const qsizetype windowsAtStart = QApplication::topLevelWidgets().size();
+
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    QTabBar* tabs = form.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTest::mouseClick(form.btn2, Qt::LeftButton);
+    QVERIFY(form.Timer1->isActive() && form.Timer2->isActive());
+
+    // The curves of the last ticks, sampled again by the model from what the bars show.
+    const auto checkCurves = [&form](double singleTickTime, int tick) {
+        PointListSink wave;
+        PointListSink source;
+        sin3(singleTickTime, form.scrolll->value(), form.scrollv->value(), FullAmplitude - form.scrolla->value(), wave,
+             source);
+        WaveState pair;
+        pair.SimTime = form.State.SimTime;
+        pair.LeftWaveLength = form.scrolllb->value();
+        pair.PairSpeed = PairSpeed;
+        PointListSink right;
+        PointListSink left;
+        PointListSink sum;
+        interf(pair, right, left, sum);
+        const QByteArray when = QByteArray("after tick ") + QByteArray::number(tick) + " of each page";
+        QVERIFY2(SamePoints(form.Series3->points(), wave.points), when.constData());
+        QVERIFY2(SamePoints(form.Series4->points(), source.points), when.constData());
+        QVERIFY2(SamePoints(form.Series1->points(), right.points), when.constData());
+        QVERIFY2(SamePoints(form.Series2->points(), left.points), when.constData());
+        QVERIFY2(SamePoints(form.Series5->points(), sum.points), when.constData());
+    };
+
+    double singleTickTime = 0;
+    for (int tick = 1; tick <= TicksOfEachPage; ++tick) {
+        QVERIFY(singleTicks.tick());
+        singleTickTime = form.State.SimTime;
+        QVERIFY(pairTicks.tick());
+        if (form.Series3->count() != CurvePointCount || form.Series4->count() != 1
+            || form.Series1->count() != CurvePointCount || form.Series2->count() != CurvePointCount
+            || form.Series5->count() != CurvePointCount)
+            QFAIL(qPrintable(QStringLiteral("after tick %1 of each page the curves hold %2, %3, %4, %5 and %6 points")
+                                 .arg(tick)
+                                 .arg(form.Series3->count())
+                                 .arg(form.Series4->count())
+                                 .arg(form.Series1->count())
+                                 .arg(form.Series2->count())
+                                 .arg(form.Series5->count())));
+        if (tick % TicksBetweenRedraws == 0) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+        if (tick % TicksBetweenChecks == 0) {
+            checkCurves(singleTickTime, tick);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        if (tick == TicksOfEachPage / 2) {
+            QCOMPARE(form.State.SimTime, ClockAfterHalfTheTicks);
+            // The second half at the ends of the bars: the largest amplitude, the longest single wave
+            // at its slowest, and the shortest left-going wave, fifty of them across the chart.
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            QTest::keyClick(form.scrolla, Qt::Key_Home);
+            QTest::keyClick(form.scrolll, Qt::Key_End);
+            QTest::keyClick(form.scrollv, Qt::Key_Home);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QTest::keyClick(form.scrolllb, Qt::Key_Home);
+            QCOMPARE(form.State.SingleAmplitude, 100.0);
+            QCOMPARE(form.State.SingleWaveLength, 200.0);
+            QCOMPARE(form.State.SingleSpeed, 10.0);
+            QCOMPARE(form.State.LeftWaveLength, 20.0);
+        }
+    }
+
+    QCOMPARE(form.State.SimTime, ClockAfterAllTheTicks);
+    checkCurves(singleTickTime, TicksOfEachPage);
+    QCOMPARE(form.Label9->text(), QStringLiteral("20.000 s"));
+    QCOMPARE(form.Label11->text(), QStringLiteral("0.050 Hz"));
+    QCOMPARE(form.findChildren<QObject*>().size(), objectsAtStart);
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsAtStart);
+    QVERIFY(form.btn1->isChecked() && form.btn2->isChecked());
+}
+
+QTEST_MAIN(SoakTest)
+#include "soak_test.moc"

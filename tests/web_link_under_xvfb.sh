@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The real program on a virtual display: a click on the wavelength picture reaches the desktop's URL
+# opener with the maker's address. xdg-open is replaced by a recorder, so no browser starts.
+#   tests/web_link_under_xvfb.sh path/to/kymalo expected-url
+set -euo pipefail
+program=$1
+expected=$2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+
+work=$(mktemp -d)
+display=:$((200 + RANDOM % 300))
+Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() { kill "${kymalo:-}" "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+mkdir "$work/bin" "$work/runtime"
+chmod 700 "$work/runtime"
+cat > "$work/bin/xdg-open" <<RECORDER
+#!/bin/sh
+printf '%s\n' "\$*" >> "$work/opened"
+RECORDER
+chmod +x "$work/bin/xdg-open"
+
+export DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime PATH=$work/bin:$PATH
+unset QT_QPA_PLATFORM
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
+"$program" >/dev/null 2>&1 &
+kymalo=$!
+window=$(xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
+sleep 0.5
+# The picture lies at (816, 344) in the first page, whose contents start 2 right and 22 below the
+# window's corner; click well inside it.
+xdotool mousemove --window "$window" 900 400 click 1
+for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
+
+opened=$(cat "$work/opened" 2>/dev/null || true)
+if [ "$opened" != "$expected" ]; then
+  echo "expected the desktop to be asked to open '$expected', got '$opened'"
+  exit 1
+fi
+echo "the desktop was asked to open $opened"

@@ -176,15 +176,20 @@ QCPRange Chart::verticalRange() const { return yAxis->range(); }
 void Chart::markChanged()
 {
     mStillStale = true;
-    markCurvesChanged();
+    requestRepaint(Repaint::Whole);
 }
 
-void Chart::markCurvesChanged()
+void Chart::markCurvesChanged() { requestRepaint(Repaint::Curves); }
+
+void Chart::requestRepaint(Repaint what)
 {
-    if (mRepaintRequested)
+    if (what <= mRepaintRequested)
         return;
-    mRepaintRequested = true;
-    update();
+    mRepaintRequested = what;
+    if (what == Repaint::Whole)
+        update();
+    else
+        update(plotArea());
 }
 
 // The horizontal axis spans exactly the x values present, with no margin. A single x gives an
@@ -265,31 +270,39 @@ void Chart::drawCurves(QPainter& painter)
 
 void Chart::paintEvent(QPaintEvent*)
 {
-    mRepaintRequested = false;
+    const Repaint requested = mRepaintRequested;
+    mRepaintRequested = Repaint::None;
     const QCPRange range = pointsRange();
     if (range != xAxis->range()) {
         xAxis->setRange(range);
         mStillStale = true;
     }
-    if (mStillStale || mStill.devicePixelRatio() != devicePixelRatioF())
+    // New axis labels lie outside the plot area: a paint of the curves alone asks for the rest.
+    const bool stillChanged = mStillStale || mStill.devicePixelRatio() != devicePixelRatioF();
+    if (stillChanged)
         drawStill();
     QPainter painter(this);
     painter.drawPixmap(0, 0, mStill);
     drawCurves(painter);
-    emit redrawn();
+    if (stillChanged && requested == Repaint::Curves)
+        requestRepaint(Repaint::Whole);
+    else
+        emit redrawn();
 }
 
-void Chart::resizeEvent(QResizeEvent* event)
+// QCustomPlot would queue a replot into buffers this chart never shows, and with it a second
+// paint: only its viewport is wanted.
+void Chart::resizeEvent(QResizeEvent*)
 {
-    QCustomPlot::resizeEvent(event);
-    mStillStale = true;
+    setViewport(rect());
+    markChanged();
 }
 
 // A hidden chart is not painted, so a request made meanwhile is not pending any more; showing it
 // paints it whole.
 void Chart::hideEvent(QHideEvent* event)
 {
-    mRepaintRequested = false;
+    mRepaintRequested = Repaint::None;
     QCustomPlot::hideEvent(event);
 }
 

@@ -99,6 +99,10 @@ private:
     QCPRange mIdleRange{0, 1};
     QPixmap mStill;
     bool mStillStale = true;
-    bool mRepaintRequested = false;  // one update() per handler: each one costs as much as a point
+    // What has been asked to be painted since the last paint: one update() per handler, since each
+    // costs as much as a point, and the plot area alone when only the curves changed.
+    enum class Repaint { None, Curves, Whole };
+    void requestRepaint(Repaint what);
+    Repaint mRepaintRequested = Repaint::None;
     QPolygon mPolyline;  // kept between paints, so that a paint allocates nothing
 };

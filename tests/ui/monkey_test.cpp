@@ -13,6 +13,8 @@
 #include "wave_sampling.h"
 #include "wave_state.h"
 
+#include "window_probe.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -59,33 +61,6 @@ constexpr double PairSumAmplitude = 40;
 const QString StartCaption = QStringLiteral("Start");
 const QString StopCaption = QStringLiteral("Stop");
 
-// The program's timers would tick whenever 100 ms of real time went by, so a run would depend on
-// the speed of the machine. Their own ticks are dropped; the run's ticks are timer events sent on
-// purpose, which take the same road as the real ones (the timer's timeout, the handler wrapper).
-class TickGate : public QObject {
-public:
-    explicit TickGate(QTimer& timer) : mTimer(timer) { mTimer.installEventFilter(this); }
-
-    // A tick as the event loop delivers it; none while the timer is off or was refused.
-    bool tick()
-    {
-        if (!mTimer.isActive() || mTimer.timerId() <= 0)
-            return false;
-        QTimerEvent event(mTimer.timerId());
-        mOpen = true;
-        QCoreApplication::sendEvent(&mTimer, &event);
-        mOpen = false;
-        return true;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer && !mOpen; }
-
-private:
-    QTimer& mTimer;
-    bool mOpen = false;
-};
-
 // QTest warns for every key or click that no widget takes (a Home key on a check box, a click on a
 // label); thirty pupils do little else. The offscreen platform says what it cannot do for a popup
 // menu (raise it, grab the keyboard). Every other message counts against the run.
@@ -112,7 +87,7 @@ QString OpenBoxText()
     return QString();
 }
 
-void CloseErrorBoxes()
+void CloseMessageBoxes()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMessageBox*>(widget) != nullptr)
@@ -125,30 +100,6 @@ std::uint64_t Bits(double value)
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
-}
-
-bool SamePoints(const std::vector<CurvePoint>& shown, const std::vector<CurvePoint>& sampled)
-{
-    return shown.size() == sampled.size()
-           && std::memcmp(shown.data(), sampled.data(), shown.size() * sizeof(CurvePoint)) == 0;
-}
-
-// Where a part of a bar (an arrow, the trough on either side of the thumb, the thumb) lies now.
-QRect PartOf(const QScrollBar& bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.orientation = bar.orientation();
-    if (bar.orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.upsideDown = bar.invertedAppearance();
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
 }
 
 // What the last tick of a page left in its curves, sampled again by the model from what the bars
@@ -308,7 +259,7 @@ private:
         const int part = pick(static_cast<int>(Parts.size()) + 1);
         if (part == static_cast<int>(Parts.size()))
             return pointIn(bar.rect());
-        return pointIn(PartOf(bar, Parts[part]) & bar.rect());
+        return pointIn(ScrollBarPartRect(bar, Parts[part]) & bar.rect());
     }
 
     QString name(const QObject* object) const
@@ -343,7 +294,7 @@ private:
     QString dragBar()
     {
         QScrollBar* bar = visibleBar();
-        const QPoint from = pick(4) == 0 ? pointOnBar(*bar) : pointIn(PartOf(*bar, QStyle::SC_ScrollBarSlider));
+        const QPoint from = pick(4) == 0 ? pointOnBar(*bar) : pointIn(ScrollBarPartRect(*bar, QStyle::SC_ScrollBarSlider));
         const Qt::MouseButton button = pick(8) == 0 ? Qt::MiddleButton : Qt::LeftButton;
         QTest::mousePress(bar, button, {}, from);
         const QRect reach = bar->rect().adjusted(-60, -30, 60, 30);
@@ -850,7 +801,7 @@ void MonkeyTest::initTestCase()
 
 void MonkeyTest::cleanup()
 {
-    CloseErrorBoxes();
+    CloseMessageBoxes();
     gUnexpectedMessages.clear();
 }
 
@@ -938,7 +889,7 @@ void MonkeyTest::sameSeedGivesTheSameRun()
                 run.letEventLoopRun();
             fingerprints.push_back(run.fingerprint());
         }
-        CloseErrorBoxes();
+        CloseMessageBoxes();
     }
     const auto differ = std::mismatch(runs[0].begin(), runs[0].end(), runs[1].begin());
     if (differ.first != runs[0].end())

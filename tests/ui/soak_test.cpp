@@ -7,6 +7,8 @@
 #include "wave_sampling.h"
 #include "wave_state.h"
 
+#include "window_probe.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
@@ -30,38 +32,6 @@ constexpr double PairSpeed = 30;
 // Both pages tick, so the clock takes two steps for each pair of ticks.
 constexpr double ClockAfterHalfTheTicks = 0x1.c1fffffffed49p+11;  // 36 000 steps: 2.2e-9 below 3600
 constexpr double ClockAfterAllTheTicks = 0x1.c200000002534p+12;   // 72 000 steps: 8.7e-9 above 7200
-
-// The program's timers would tick whenever 100 ms of real time went by; the soak would then depend
-// on the speed of the machine. Their own ticks are dropped; the soak's ticks are timer events sent
-// on purpose, which take the same road as the real ones (the timer's timeout, the handler wrapper).
-class TickGate : public QObject {
-public:
-    explicit TickGate(QTimer& timer) : mTimer(timer) { mTimer.installEventFilter(this); }
-
-    bool tick()
-    {
-        if (!mTimer.isActive() || mTimer.timerId() <= 0)
-            return false;
-        QTimerEvent event(mTimer.timerId());
-        mOpen = true;
-        QCoreApplication::sendEvent(&mTimer, &event);
-        mOpen = false;
-        return true;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer && !mOpen; }
-
-private:
-    QTimer& mTimer;
-    bool mOpen = false;
-};
-
-bool SamePoints(const std::vector<CurvePoint>& shown, const std::vector<CurvePoint>& sampled)
-{
-    return shown.size() == sampled.size()
-           && std::memcmp(shown.data(), sampled.data(), shown.size() * sizeof(CurvePoint)) == 0;
-}
 
 }  // namespace
 

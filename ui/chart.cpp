@@ -313,8 +313,7 @@ void Chart::changeEvent(QEvent* event)
     case QEvent::FontChange:
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
-        mStillStale = true;
-        update();
+        markChanged();
         break;
     default:
         break;

@@ -74,7 +74,9 @@ BENCHMARK(BM_Floor_2002Sines);
 BENCHMARK(BM_interf);
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = WithRatioDefaults(argc, argv);
+    int count = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios({{"sin3 against 1002 bare extended sines", "BM_sin3", "BM_Floor_1002Sines", 1.15},

@@ -145,7 +145,9 @@ int main(int argc, char** argv)
     form.show();
     Redraw();
 
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = WithRatioDefaults(argc, argv);
+    int count = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios({{"two-wave tick with its redraw against its sampling", "BM_TwoWaves_TickAndRedraw",

@@ -170,8 +170,6 @@ PointSeries* Chart::addPointSeries(const QColor& fill, int halfSize)
 }
 
 QRect Chart::plotArea() const { return axisRect()->rect(); }
-QCPRange Chart::horizontalRange() const { return xAxis->range(); }
-QCPRange Chart::verticalRange() const { return yAxis->range(); }
 
 void Chart::markChanged()
 {

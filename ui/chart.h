@@ -71,8 +71,6 @@ public:
     PointSeries* addPointSeries(const QColor& fill, int halfSize);
 
     QRect plotArea() const;
-    QCPRange horizontalRange() const;
-    QCPRange verticalRange() const;
 
     // Asks for one redraw of the whole chart when the event loop is next idle.
     void markChanged();

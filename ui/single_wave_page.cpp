@@ -35,8 +35,7 @@ void TForm1::scrolllChange()
     // From the first change on the label shows the number alone, without its start-up words.
     SetLabelText(Label2, QStringLiteral("%1 m").arg(scrolll->value()));
     SetLabelText(Label3, Label2->text());
-    SetLabelText(Label9, periodText());
-    SetLabelText(Label11, frequencyText());
+    showPeriodAndFrequency();
 }
 
 void TForm1::scrollvChange()
@@ -45,8 +44,7 @@ void TForm1::scrollvChange()
     State.UpdateSinglePeriod();
     SetLabelText(Label7, QStringLiteral("%1 m/s").arg(scrollv->value()));
     SetLabelText(Label6, Label7->text());
-    SetLabelText(Label9, periodText());
-    SetLabelText(Label11, frequencyText());
+    showPeriodAndFrequency();
 }
 
 void TForm1::Timer2Timer()
@@ -56,12 +54,8 @@ void TForm1::Timer2Timer()
     sin3(State.SimTime, State.SingleWaveLength, State.SingleSpeed, State.SingleAmplitude, *Series3, *Series4);
 }
 
-QString TForm1::periodText() const
+void TForm1::showPeriodAndFrequency()
 {
-    return FormatThreeDecimals(State.SinglePeriod, mDecimalSeparator) + QStringLiteral(" s");
-}
-
-QString TForm1::frequencyText() const
-{
-    return FormatThreeDecimals(State.SingleFrequency, mDecimalSeparator) + QStringLiteral(" Hz");
+    SetLabelText(Label9, FormatThreeDecimals(State.SinglePeriod, mDecimalSeparator) + QStringLiteral(" s"));
+    SetLabelText(Label11, FormatThreeDecimals(State.SingleFrequency, mDecimalSeparator) + QStringLiteral(" Hz"));
 }

@@ -99,8 +99,7 @@ private:
     void describeControls();
     void installShortcuts();
     void showCheckedCurves();
-    QString periodText() const;
-    QString frequencyText() const;
+    void showPeriodAndFrequency();
 
     template <typename Sender, typename Signal>
     void route(Sender* sender, Signal signal, void (TForm1::*handler)());

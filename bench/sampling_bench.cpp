@@ -3,6 +3,7 @@
 #include "wave_sampling.h"
 #include "wave_state.h"
 
+#include "discard_sink.h"
 #include "ratio_report.h"
 
 #include <benchmark/benchmark.h>
@@ -10,17 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// A sink that keeps nothing, so that only the sampling is measured.
-class DiscardSink : public CurveSink {
-public:
-    void Clear() override { benchmark::ClobberMemory(); }
-    void Append(double x, double y) override
-    {
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(y);
-    }
-};
 
 constexpr double TickTime = 123.4;
 

@@ -5,7 +5,9 @@
 #include "chart.h"
 #include "unit1.h"
 
+#include "discard_sink.h"
 #include "ratio_report.h"
+#include "window_probe.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -26,23 +28,6 @@ TForm1* Form = nullptr;
 // this same time, the clock set back before each tick.
 constexpr double TickTime = 123.4;
 
-// A sink that keeps nothing, so that only the sampling is measured.
-class DiscardSink : public CurveSink {
-public:
-    void Clear() override {}
-    void Append(double x, double y) override
-    {
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(y);
-    }
-};
-
-// Runs the queued redraw and the paint it asks for, as the event loop does after a handler.
-void Redraw()
-{
-    QCoreApplication::processEvents();
-}
-
 void BM_SingleWave_Sampling(benchmark::State& state)
 {
     DiscardSink wave;
@@ -58,7 +43,7 @@ void BM_SingleWave_TickAndRedraw(benchmark::State& state)
     for (auto _ : state) {
         Form->State.SimTime = TickTime;
         Form->Timer2Timer();
-        Redraw();
+        LetEventLoopRun();
     }
 }
 
@@ -79,7 +64,7 @@ void BM_TwoWaves_TickAndRedraw(benchmark::State& state)
     for (auto _ : state) {
         Form->State.SimTime = TickTime;
         Form->Timer1Timer();
-        Redraw();
+        LetEventLoopRun();
     }
     Form->PageControl1->setCurrentWidget(Form->TabSheet1);
 }
@@ -106,7 +91,7 @@ void ReportHitchesAndMemory()
                 Form->Timer2Timer();
             else
                 Form->Timer1Timer();
-            Redraw();
+            LetEventLoopRun();
             longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
     }
@@ -116,7 +101,7 @@ void ReportHitchesAndMemory()
         for (int i = 0; i < count; ++i) {
             Form->Timer2Timer();
             Form->Timer1Timer();
-            Redraw();
+            LetEventLoopRun();
         }
     };
     tickBoth(1000);
@@ -143,7 +128,7 @@ int main(int argc, char** argv)
     TForm1 form;
     Form = &form;
     form.show();
-    Redraw();
+    LetEventLoopRun();
 
     std::vector<char*> arguments = WithRatioDefaults(argc, argv);
     int count = static_cast<int>(arguments.size()) - 1;

@@ -11,15 +11,13 @@ for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "whole_program: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
 done
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/../tests/support/xvfb.sh"
 runtime=$(mktemp -d)
-cleanup() { kill "${kymalo:-}" "$xvfb" 2>/dev/null || true; rm -rf "$runtime"; }
+cleanup() { kill "${kymalo:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$runtime"; }
 trap cleanup EXIT
-export DISPLAY=$display XDG_RUNTIME_DIR=$runtime
+start_xvfb || exit 1
+export XDG_RUNTIME_DIR=$runtime
 unset QT_QPA_PLATFORM
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 now_ms() { date +%s%3N; }
 start=$(now_ms)

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build}/kymalo
 [ -x "$program" ] || { echo "make-screenshots: build Kymalo first, $program is missing" >&2; exit 1; }
-for tool in Xvfb xdpyinfo xdotool import convert; do
+for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "make-screenshots: $tool is missing (scripts/install-deps)" >&2; exit 1; }
 done
 
@@ -18,15 +18,11 @@ readonly StartOnSecondPage="240 419"
 readonly SecondTab="105 11"
 readonly AnimationSeconds=1
 
-display=99
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. tests/support/xvfb.sh
 kymalo=
 screen=$(mktemp --suffix=.png)
-trap '[ -n "$kymalo" ] && kill "$kymalo" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -f "$screen"' EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap '[ -n "$kymalo" ] && kill "$kymalo" 2>/dev/null; stop_xvfb; rm -f "$screen"' EXIT
+start_xvfb || exit 1
 
 "$program" &
 kymalo=$!

@@ -2,19 +2,18 @@
 # lesson's worth of ticks, other locales, scales and fonts, no display, nothing written or sent, and
 # memcheck's view of the memory.
 
-# A private runtime directory for the programs run here: without one Qt warns on stderr, and those
-# warnings would hide the ones the tests look for.
-set(KYMALO_TEST_RUNTIME_DIR ${CMAKE_CURRENT_BINARY_DIR}/runtime)
-file(MAKE_DIRECTORY ${KYMALO_TEST_RUNTIME_DIR})
-file(CHMOD ${KYMALO_TEST_RUNTIME_DIR} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-
-# The monkey's seeds (its own default list) one test each, so that they run side by side; a seed
-# missing from that list makes its test fail with "Unknown test data tag".
-add_executable(monkey_test ui/monkey_test.cpp)
-target_link_libraries(monkey_test PRIVATE kymalo_ui Qt6::Test)
+# The monkey's seeds, one test each so that they run side by side. This list is the only one: the
+# monkey's default run is made of it too.
+set(KYMALO_MONKEY_SEEDS 1 20240917 12648430 3141592653)
+list(LENGTH KYMALO_MONKEY_SEEDS KYMALO_MONKEY_SEED_COUNT)
+list(TRANSFORM KYMALO_MONKEY_SEEDS APPEND u OUTPUT_VARIABLE KYMALO_MONKEY_SEED_LIST)
+list(JOIN KYMALO_MONKEY_SEED_LIST ", " KYMALO_MONKEY_SEED_LIST)
+configure_file(ui/monkey_seeds.h.in generated/monkey_seeds.h @ONLY)
+kymalo_window_test_program(monkey_test)
+target_include_directories(monkey_test PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
 set(KYMALO_MONKEY_TESTS monkey_test_replay)
 add_test(NAME monkey_test_replay COMMAND monkey_test sameSeedGivesTheSameRun)
-foreach(seed 1 20240917 12648430 3141592653)
+foreach(seed ${KYMALO_MONKEY_SEEDS})
   add_test(NAME monkey_test_seed_${seed} COMMAND monkey_test "randomInputKeepsTheWindowConsistent:seed ${seed}")
   list(APPEND KYMALO_MONKEY_TESTS monkey_test_seed_${seed})
 endforeach()
@@ -24,8 +23,7 @@ set_tests_properties(${KYMALO_MONKEY_TESTS} soak_test PROPERTIES LABELS reliabil
 
 # The window under other environments. Each run names what it must find: the decimal separator of
 # the locale, the device pixel ratio of the screen, the font that is hidden.
-add_executable(environment_test ui/environment_test.cpp)
-target_link_libraries(environment_test PRIVATE kymalo_ui Qt6::Test)
+kymalo_window_test_program(environment_test)
 set(KYMALO_PLAIN_ENVIRONMENT QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${KYMALO_TEST_RUNTIME_DIR})
 set(KYMALO_NO_FREESANS_CONFIG ${CMAKE_CURRENT_SOURCE_DIR}/env/no_freesans.conf)
 # Runs both the window's checks and the real program under one environment: NAME, then assignments.

@@ -6,13 +6,12 @@ set -euo pipefail
 program=$1
 expected=$2
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+. "$(dirname "$0")/support/xvfb.sh"
 
 work=$(mktemp -d)
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() { kill "${kymalo:-}" "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { kill "${kymalo:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
+start_xvfb || exit 1
 
 mkdir "$work/bin" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -22,9 +21,8 @@ printf '%s\n' "\$*" >> "$work/opened"
 RECORDER
 chmod +x "$work/bin/xdg-open"
 
-export DISPLAY=$display XDG_RUNTIME_DIR=$work/runtime PATH=$work/bin:$PATH
+export XDG_RUNTIME_DIR=$work/runtime PATH=$work/bin:$PATH
 unset QT_QPA_PLATFORM
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 "$program" >/dev/null 2>&1 &
 kymalo=$!
 window=$(xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)

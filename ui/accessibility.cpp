@@ -1,6 +1,4 @@
-// What a screen reader says of each control, and the key that starts and stops the page in front:
-// the Start/Stop buttons take no keyboard focus, so without it the keyboard could start nothing.
-// Nothing here changes what the window shows.
+// What a screen reader says of each control. Nothing here changes what the window shows.
 #include "unit1.h"
 
 #include "chart.h"
@@ -14,7 +12,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -23,17 +20,13 @@
 
 namespace {
 
-// Free on both pages whatever has the focus: the check boxes take Space, the scroll bars the arrow,
-// Page, Home and End keys, the page control Ctrl+Tab.
-constexpr Qt::Key StartStopKey = Qt::Key_F5;
-
 // Dynamic properties that ask for one of the interfaces below.
 constexpr char ReadingTopic[] = "kymaloReadingTopic";
 constexpr char InvertedBar[] = "kymaloInvertedBar";
 
 QString StartStopKeyText()
 {
-    return QKeySequence(StartStopKey).toString(QKeySequence::NativeText);
+    return QKeySequence(TForm1::StartStopKey).toString(QKeySequence::NativeText);
 }
 
 // A label that shows a value ("100 m", "3.333 s") is read with what it is the value of, as it reads
@@ -189,17 +182,4 @@ void TForm1::describeControls()
     Describe(chw1, QStringLiteral("Afficher l'onde rouge"), QStringLiteral("L'onde qui va vers la droite."));
     Describe(chw2, QStringLiteral("Afficher l'onde verte"), QStringLiteral("L'onde qui va vers la gauche."));
     Describe(chw3, QStringLiteral("Afficher la somme"), QStringLiteral("La courbe bleue, somme des deux ondes."));
-}
-
-void TForm1::installShortcuts()
-{
-    auto* startStop = new QShortcut(QKeySequence(StartStopKey), this);
-    // Held down, the key would start and stop the page over and over.
-    startStop->setAutoRepeat(false);
-    // Exactly a click on the button of the page in front: the button flips and its handler runs
-    // through the same error box as for the mouse.
-    connect(startStop, &QShortcut::activated, this, [this] {
-        QToolButton* button = PageControl1->currentWidget() == TabSheet2 ? btn2 : btn1;
-        button->click();
-    });
 }

@@ -179,15 +179,40 @@ void Chart::markChanged()
 
 void Chart::markCurvesChanged() { requestRepaint(Repaint::Curves); }
 
+// The first request of a handler posts one call that runs once the handler has returned, when all
+// its points are in: only then is it known whether the horizontal range, and so the still part,
+// changed with them.
 void Chart::requestRepaint(Repaint what)
 {
     if (what <= mRepaintRequested)
         return;
+    const bool firstRequest = mRepaintRequested == Repaint::None;
     mRepaintRequested = what;
-    if (what == Repaint::Whole)
+    if (firstRequest)
+        QMetaObject::invokeMethod(this, &Chart::askForRepaint, Qt::QueuedConnection);
+}
+
+void Chart::askForRepaint()
+{
+    if (mRepaintRequested == Repaint::None)
+        return;  // painted or hidden meanwhile
+    if (followPoints())
+        mRepaintRequested = Repaint::Whole;
+    if (mRepaintRequested == Repaint::Whole)
         update();
     else
         update(plotArea());
+}
+
+// New axis labels lie outside the plot area, so a change of range is a change of the still part.
+bool Chart::followPoints()
+{
+    const QCPRange range = pointsRange();
+    if (range == xAxis->range())
+        return false;
+    xAxis->setRange(range);
+    mStillStale = true;
+    return true;
 }
 
 // The horizontal axis spans exactly the x values present, with no margin. A single x gives an
@@ -197,11 +222,11 @@ QCPRange Chart::pointsRange() const
     double lower = std::numeric_limits<double>::infinity();
     double upper = -lower;
     for (const auto& series : mSeries) {
-        const auto& data = *series->mGraph.data();
-        if (data.isEmpty())
+        const auto& points = *series->mGraph.data();
+        if (points.isEmpty())
             continue;
-        lower = std::min(lower, data.constBegin()->key);
-        upper = std::max(upper, (data.constEnd() - 1)->key);
+        lower = std::min(lower, points.constBegin()->key);
+        upper = std::max(upper, (points.constEnd() - 1)->key);
     }
     if (lower > upper)
         return mIdleRange;
@@ -238,15 +263,15 @@ void Chart::drawCurves(QPainter& painter)
     painter.setClipRect(plotArea());
     for (const auto& series : mSeries) {
         const QCPGraph& graph = series->mGraph;
-        const auto& data = *graph.data();
-        if (!graph.visible() || data.isEmpty())
+        const auto& points = *graph.data();
+        if (!graph.visible() || points.isEmpty())
             continue;
         const auto pixel = [this](const QCPGraphData& p) {
             return QPoint(qRound(xAxis->coordToPixel(p.key)), qRound(yAxis->coordToPixel(p.value)));
         };
         if (graph.lineStyle() == QCPGraph::lsLine) {
             mPolyline.clear();
-            for (auto p = data.constBegin(); p != data.constEnd(); ++p) {
+            for (auto p = points.constBegin(); p != points.constEnd(); ++p) {
                 const QPoint point = pixel(*p);
                 if (mPolyline.isEmpty() || mPolyline.constLast() != point)
                     mPolyline.append(point);
@@ -260,7 +285,7 @@ void Chart::drawCurves(QPainter& painter)
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(style.pen());
             painter.setBrush(style.brush());
-            for (auto p = data.constBegin(); p != data.constEnd(); ++p)
+            for (auto p = points.constBegin(); p != points.constEnd(); ++p)
                 painter.drawEllipse(QPointF(pixel(*p)), radius, radius);
         }
     }
@@ -268,24 +293,15 @@ void Chart::drawCurves(QPainter& painter)
 
 void Chart::paintEvent(QPaintEvent*)
 {
-    const Repaint requested = mRepaintRequested;
     mRepaintRequested = Repaint::None;
-    const QCPRange range = pointsRange();
-    if (range != xAxis->range()) {
-        xAxis->setRange(range);
-        mStillStale = true;
-    }
-    // New axis labels lie outside the plot area: a paint of the curves alone asks for the rest.
-    const bool stillChanged = mStillStale || mStill.devicePixelRatio() != devicePixelRatioF();
-    if (stillChanged)
+    // A paint that Qt asks for itself (the window shown, uncovered) may come before the posted call.
+    followPoints();
+    if (mStillStale || mStill.devicePixelRatio() != devicePixelRatioF())
         drawStill();
     QPainter painter(this);
     painter.drawPixmap(0, 0, mStill);
     drawCurves(painter);
-    if (stillChanged && requested == Repaint::Curves)
-        requestRepaint(Repaint::Whole);
-    else
-        emit redrawn();
+    emit redrawn();
 }
 
 // QCustomPlot would queue a replot into buffers this chart never shows, and with it a second

@@ -72,13 +72,13 @@ public:
 
     QRect plotArea() const;
 
-    // Asks for one redraw of the whole chart when the event loop is next idle.
+    // Asks for one redraw of the whole chart once the handler has returned.
     void markChanged();
     // The same when only the curves changed; either way, all requests of a handler merge into one.
     void markCurvesChanged();
 
 signals:
-    // After every redraw, with what it drew.
+    // After every paint of the chart.
     void redrawn();
 
 protected:
@@ -89,6 +89,8 @@ protected:
 
 private:
     QCPRange pointsRange() const;
+    bool followPoints();
+    void askForRepaint();
     void drawStill();
     void drawCurves(QPainter& painter);
 

@@ -1,24 +1,90 @@
 // The single-wave page: a wave travelling to the right, its amplitude, wavelength and speed, and
-// the period and frequency they give.
+// the period and frequency they give. Its controls are built here in their stored state, and its
+// handlers follow.
 #include "unit1.h"
 
 #include "chart.h"
-#include "controls.h"
 #include "number_text.h"
+#include "page_controls.h"
+#include "picture_box.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
 
 namespace {
+
 constexpr int FullAmplitude = 100;  // the amplitude bar is inverted: its top end is the largest
+
+// The plot areas of the wave chart and of the source strip beside it share their vertical extent,
+// so that the dot stands level with the wave's left end. The right margin leaves room for half of
+// the last label, which the chart would otherwise drop as cut off.
+constexpr QMargins WavePlotMargins{36, 8, 18, 22};
+constexpr QMargins SourcePlotMargins{4, 8, 4, 6};
+constexpr int SourceDotHalfSize = 5;
+
+}  // namespace
+
+void TForm1::buildSingleWavePage()
+{
+    QWidget* page = TabSheet1;
+    btn1 = MakeToggleButton(page, "btn1", {48, 376, 65, 40}, QStringLiteral("Start"));
+    Label1 = MakeLabel(page, "Label1", 840, 200, QStringLiteral("Amplitude: 50 u"));
+    Label2 = MakeLabel(page, "Label2", 216, 400, QStringLiteral("Longueur d'onde: 100 m"));
+    Label7 = MakeLabel(page, "Label7", 432, 400, QStringLiteral("c: 30 m/s"));
+
+    Image1 = new PictureBox(page);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(816, 344, 145, 81);
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip(QStringLiteral("En plus, chez Tollmarek..."));
+    Image1->setToolTipDuration(HintShownMs);
+
+    Chart2 = new Chart(page);
+    Chart2->setObjectName(QStringLiteral("Chart2"));
+    Chart2->setGeometry(72, 32, 689, 321);
+    Chart2->setVerticalRange(-100, 100);
+    Chart2->setIdleHorizontalRange(0, CurvePointCount - 1);
+    Chart2->setPlotMargins(WavePlotMargins);
+    Series3 = Chart2->addLineSeries(Red);
+
+    scrolla = MakeScrollBar(page, "scrolla", Qt::Vertical, {784, 48, 17, 257}, 0, 100, 50);
+
+    Chart3 = new Chart(page);
+    Chart3->setObjectName(QStringLiteral("Chart3"));
+    Chart3->setGeometry(40, 32, 33, 305);
+    Chart3->setVerticalRange(-100, 100);
+    Chart3->setAxesVisible(false);
+    Chart3->setPlotMargins(SourcePlotMargins);
+    Series4 = Chart3->addPointSeries(Red, SourceDotHalfSize);
+
+    scrolll = MakeScrollBar(page, "scrolll", Qt::Horizontal, {176, 376, 160, 17}, 40, 200, 100);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Paramètres"), page);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(840, 32, 121, 129);
+    Label4 = MakeHintedLabel(GroupBox1, "Label4", 8, 32, QStringLiteral("Lambda:"), QStringLiteral("Longueur d'onde"));
+    Label3 = MakeLabel(GroupBox1, "Label3", 72, 32, QStringLiteral("100 m"));
+    Label5 = MakeHintedLabel(GroupBox1, "Label5", 8, 56, QStringLiteral("c:"), QStringLiteral("Vitesse de l'onde"));
+    Label6 = MakeLabel(GroupBox1, "Label6", 72, 56, QStringLiteral("30 m/s"));
+    Label8 = MakeHintedLabel(GroupBox1, "Label8", 8, 80, QStringLiteral("T:"), QStringLiteral("Période"));
+    // Fixed texts until the first change of wavelength or speed computes the real values.
+    Label9 = MakeLabel(GroupBox1, "Label9", 72, 80, QStringLiteral("3.3 s"));
+    Label10 = MakeHintedLabel(GroupBox1, "Label10", 8, 104, QStringLiteral("f:"), QStringLiteral("Fréquence"));
+    Label11 = MakeLabel(GroupBox1, "Label11", 72, 104, QStringLiteral("0,3 Hz"));
+
+    scrollv = MakeScrollBar(page, "scrollv", Qt::Horizontal, {384, 376, 160, 17}, 10, 100, 30);
+
+    setTabOrder(scrolla, scrolll);
+    setTabOrder(scrolll, scrollv);
 }
 
 void TForm1::btn1Click()
 {
     const bool down = btn1->isChecked();
     btn1->setText(down ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    SwitchTimer(*Timer2, down);
+    switchTimer(*Timer2, down);
 }
 
 void TForm1::scrollaChange()

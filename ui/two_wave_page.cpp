@@ -1,20 +1,89 @@
 // The two-wave page: two waves in opposite directions and their sum, a standing wave when their
-// wavelengths agree.
+// wavelengths agree. Its controls are built here in their stored state, and its handlers follow.
 #include "unit1.h"
 
 #include "chart.h"
-#include "controls.h"
+#include "page_controls.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolButton>
+
+namespace {
+
+constexpr QMargins PairPlotMargins{30, 8, 18, 22};
+
+const QStringList Legend{
+    QStringLiteral("Légende:"),
+    QString(),
+    QStringLiteral("-En vert: une onde va vers "),
+    QStringLiteral("la gauche"),
+    QString(),
+    QStringLiteral("-En rouge: une onde va "),
+    QStringLiteral("vers la droite"),
+    QString(),
+    QStringLiteral("-En bleu: la somme "),
+    QStringLiteral("(superposition) des deux "),
+    QStringLiteral("ondes"),
+};
+
+}  // namespace
+
+void TForm1::buildTwoWavePage()
+{
+    QWidget* page = TabSheet2;
+    btn2 = MakeToggleButton(page, "btn2", {208, 376, 65, 40}, QStringLiteral("Start"));
+    Label12 = MakeLabel(page, "Label12", 400, 408, QStringLiteral("Lambda = 100 m"));
+    SetTextColor(Label12, Green);
+    Label13 = MakeLabel(page, "Label13", 512, 408, QStringLiteral("Lambda = 100 m"));
+    SetTextColor(Label13, Red);
+
+    Chart1 = new Chart(page);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setGeometry(168, 28, 793, 329);
+    Chart1->setPanelColor(Qt::white);
+    Chart1->setVerticalRange(-50, 50);
+    Chart1->setIdleHorizontalRange(0, CurvePointCount - 1);
+    Chart1->setPlotMargins(PairPlotMargins);
+    // Drawn in this order, so that the sum lies over the green wave and the green over the red.
+    Series1 = Chart1->addLineSeries(Red);
+    Series2 = Chart1->addLineSeries(Green);
+    Series5 = Chart1->addLineSeries(Blue);
+
+    scrolllb = MakeScrollBar(page, "scrolllb", Qt::Horizontal, {360, 384, 153, 17}, 20, 200, 100);
+
+    Memo1 = new QPlainTextEdit(page);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 56, 145, 145);
+    Memo1->setPlainText(Legend.join(QLatin1Char('\n')));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    // Eleven lines of 13 pixels fill the box: the usual text margin would cut off the last one.
+    Memo1->document()->setDocumentMargin(1);
+    Memo1->setFocusPolicy(Qt::StrongFocus);
+
+    chw1 = MakeCheckBox(page, "chw1", {24, 216, 97, 17}, QStringLiteral("Onde  rouge"), Red);
+    chw2 = MakeCheckBox(page, "chw2", {24, 240, 81, 17}, QStringLiteral("Onde verte"), Green);
+    chw3 = MakeCheckBox(page, "chw3", {24, 264, 89, 17}, QStringLiteral("Somme"), Navy);
+
+    setTabOrder(scrollv, scrolllb);
+    setTabOrder(scrolllb, Memo1);
+    setTabOrder(Memo1, chw1);
+    setTabOrder(chw1, chw2);
+    setTabOrder(chw2, chw3);
+}
 
 void TForm1::btn2Click()
 {
     const bool down = btn2->isChecked();
     btn2->setText(down ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    SwitchTimer(*Timer1, down);
+    switchTimer(*Timer1, down);
 }
 
 void TForm1::scrolllbChange()

@@ -23,6 +23,9 @@ class QToolButton;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
+    // Starts or stops the page in front, as a click on its button does.
+    static constexpr Qt::Key StartStopKey = Qt::Key_F5;
+
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -92,14 +95,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Each page's controls, in its stored state: single_wave_page.cpp and two_wave_page.cpp.
     void buildSingleWavePage();
     void buildTwoWavePage();
     void connectHandlers();
-    // Accessible names and descriptions, and the keyboard's way to start and stop the front page.
+    // What a screen reader says of each control (accessibility.cpp).
     void describeControls();
-    void installShortcuts();
+    void installStartStopKey();
     void showCheckedCurves();
     void showPeriodAndFrequency();
+    // A timer the system refuses is an error for the error box.
+    static void switchTimer(QTimer& timer, bool on);
 
     template <typename Sender, typename Signal>
     void route(Sender* sender, Signal signal, void (TForm1::*handler)());

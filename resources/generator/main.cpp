@@ -425,7 +425,9 @@ QImage drawIcon16()
 
 // One icon image: BITMAPINFOHEADER (height doubled for the mask), 16-entry
 // palette, 4-bit colour rows, then the 1-bit AND mask (1 = transparent).
-QByteArray encodeIconImage(const QImage &img)
+// A pixel outside the palette is a fault of the drawing: there is no right
+// index for it, so *ok turns false and the icon must not be written.
+QByteArray encodeIconImage(const QImage &img, bool *ok)
 {
     const int n = img.width();
     const int xorStride = ((n * 4 + 31) / 32) * 4;
@@ -445,7 +447,9 @@ QByteArray encodeIconImage(const QImage &img)
             } else {
                 index = int(vga::Palette.indexOf(px | 0xff000000u));
                 if (index < 0) {
-                    std::fprintf(stderr, "icon pixel %d,%d is not a palette colour\n", x, y);
+                    std::fprintf(stderr, "error: icon pixel %d,%d (#%06x) is not a palette colour\n",
+                                 x, y, px & 0xffffffu);
+                    *ok = false;
                     index = 0;
                 }
             }
@@ -457,7 +461,7 @@ QByteArray encodeIconImage(const QImage &img)
     return out + colourRows + maskRows;
 }
 
-QByteArray encodeIco(const QVector<QImage> &images)
+QByteArray encodeIco(const QVector<QImage> &images, bool *ok)
 {
     QByteArray dir;
     putU16(dir, 0);                  // reserved
@@ -466,7 +470,7 @@ QByteArray encodeIco(const QVector<QImage> &images)
     QVector<QByteArray> bodies;
     quint32 offset = quint32(6 + 16 * images.size());
     for (const QImage &img : images) {
-        bodies << encodeIconImage(img);
+        bodies << encodeIconImage(img, ok);
         putU8(dir, img.width());
         putU8(dir, img.height());
         putU8(dir, 16);              // colours
@@ -502,8 +506,13 @@ int main(int argc, char **argv)
     const QImage icon16 = drawIcon16();
     bool ok = writeFile(out.filePath(QStringLiteral("piconde.bmp")),
                         encodeBmp8(toIndexed8(drawWavelengthPicture())));
-    ok = writeFile(out.filePath(QStringLiteral("mainicon.ico")), encodeIco({icon32})) && ok;
-    ok = writeFile(out.filePath(QStringLiteral("kymalo.ico")), encodeIco({icon32, icon16})) && ok;
+    bool inPalette = true;
+    const QByteArray mainIcon = encodeIco({icon32}, &inPalette);
+    const QByteArray windowIcon = encodeIco({icon32, icon16}, &inPalette);
+    if (!inPalette)
+        return 1;
+    ok = writeFile(out.filePath(QStringLiteral("mainicon.ico")), mainIcon) && ok;
+    ok = writeFile(out.filePath(QStringLiteral("kymalo.ico")), windowIcon) && ok;
     ok = icon16.save(out.filePath(QStringLiteral("icons/kymalo-16.png")), "PNG") && ok;
     ok = icon32.save(out.filePath(QStringLiteral("icons/kymalo-32.png")), "PNG") && ok;
     return ok ? 0 : 1;

@@ -1,10 +1,11 @@
 #include "wave_sampling.h"
 #include "wave_state.h"
 
+#include "bits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <ostream>
 #include <vector>
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double FirstTick = 0x1.999999999999ap-4;  // SimTime after one tick from 0
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 struct Sampled {
     PointListSink wave;

@@ -1,8 +1,9 @@
 #include "wave_state.h"
 
+#include "bits.h"
+
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ostream>
 
 namespace {
@@ -10,9 +11,9 @@ namespace {
 // Bit for bit: EXPECT_EQ on doubles would pass for 0.0 == -0.0, and these values are exact.
 ::testing::AssertionResult SameDouble(double actual, double expected)
 {
-    if (std::memcmp(&actual, &expected, sizeof actual) == 0)
+    if (SameBits(actual, expected))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << actual << " is not " << expected;
+    return ::testing::AssertionFailure() << Hex(actual) << " is not " << Hex(expected);
 }
 
 TEST(WaveState, AllFieldsAreZeroBeforeDefaults)
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{10, 0x1.fffffffffffffp-1},  // largest below 1
                       ClockCase{20, 0x1.0000000000001p+1},  // smallest above 2
                       ClockCase{36000, 0x1.c1fffffffed49p+11}),  // an hour: 2.2e-9 below 3600
-    [](const auto& info) { return "ticks" + std::to_string(info.param.ticks); });
+    [](const auto& testCase) { return "ticks" + std::to_string(testCase.param.ticks); });
 
 TEST(WaveState, AnHourOfTicksLagsBehind3600ByAbout2e9)
 {

@@ -66,19 +66,10 @@ void AccessibilityTest::cleanup()
 
 QWidget* AccessibilityTest::control(const QString& name) const
 {
-    const std::pair<const char*, QWidget*> controls[]{
-        {"btn1", mForm->btn1},       {"btn2", mForm->btn2},       {"scrolla", mForm->scrolla},
-        {"scrolll", mForm->scrolll}, {"scrollv", mForm->scrollv}, {"scrolllb", mForm->scrolllb},
-        {"chw1", mForm->chw1},       {"chw2", mForm->chw2},       {"chw3", mForm->chw3},
-        {"Memo1", mForm->Memo1},     {"Image1", mForm->Image1},   {"Label1", mForm->Label1},
-        {"Label3", mForm->Label3},   {"Label7", mForm->Label7},   {"Label9", mForm->Label9},
-        {"Label11", mForm->Label11}, {"Label12", mForm->Label12}, {"Label13", mForm->Label13},
-    };
-    for (const auto& [controlName, widget] : controls) {
-        if (name == QLatin1String(controlName))
-            return widget;
-    }
-    qFatal("no control %s in the test's list", qPrintable(name));
+    QWidget* widget = Named(*mForm, name);
+    if (widget == nullptr)
+        qFatal("the window has no control named %s", qPrintable(name));
+    return widget;
 }
 
 void AccessibilityTest::showPage(int index)

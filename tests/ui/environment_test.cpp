@@ -200,8 +200,10 @@ void EnvironmentTest::periodAndFrequencyUseTheLocalesSeparator()
     QTest::keyClick(f.scrollv, Qt::Key_Right);  // 100 m at 31 m/s
     QCOMPARE(f.Label9->text(), QStringLiteral("3") + point + QStringLiteral("226 s"));
     QCOMPARE(f.Label11->text(), QStringLiteral("0") + point + QStringLiteral("310 Hz"));
-    // The start-up texts are fixed, whatever the locale.
+    // Whole numbers carry no separator, and the bar not moved keeps its start-up text, whatever the
+    // locale.
     QCOMPARE(f.Label7->text(), QStringLiteral("31 m/s"));
+    QCOMPARE(f.Label2->text(), QStringLiteral("Longueur d'onde: 100 m"));
 }
 
 void EnvironmentTest::windowScalesWithTheScreen()

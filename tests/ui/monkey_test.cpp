@@ -13,6 +13,7 @@
 #include "wave_sampling.h"
 #include "wave_state.h"
 
+#include "monkey_seeds.h"
 #include "window_probe.h"
 
 #include <QApplication>
@@ -45,8 +46,8 @@
 
 namespace {
 
-constexpr std::array<std::uint32_t, 4> DefaultSeeds{1u, 20240917u, 0xC0FFEEu, 3141592653u};
-// Four seeds of 25 000 steps: 100 000 steps in all, each step one click, drag, key or tick.
+// Each seed of the list (set where the tests are registered, one test each) runs 25 000 steps,
+// each one click, drag, key or tick.
 constexpr int DefaultStepsPerSeed = 25'000;
 constexpr int ReplaySteps = 3'000;
 // The redraws that the handlers ask for wait for the event loop; let it run now and then.
@@ -80,26 +81,8 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 
 QString OpenBoxText()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
-            return box->objectName() + QStringLiteral(": ") + box->text();
-    }
-    return QString();
-}
-
-void CloseMessageBoxes()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMessageBox*>(widget) != nullptr)
-            delete widget;
-    }
-}
-
-std::uint64_t Bits(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
+    const QList<QMessageBox*> boxes = OpenErrorBoxes();
+    return boxes.isEmpty() ? QString() : boxes.first()->text();
 }
 
 // What the last tick of a page left in its curves, sampled again by the model from what the bars
@@ -209,13 +192,6 @@ public:
         }
     }
 
-    void letEventLoopRun()
-    {
-        // Twice: the redraw that the first pass runs posts the paint that the second one does.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-
     // Empty while the window agrees with itself; otherwise what disagrees.
     QString problem() const;
     // What only changes when something leaks or a text outgrows its label; checked less often.
@@ -262,20 +238,10 @@ private:
         return pointIn(ScrollBarPartRect(bar, Parts[part]) & bar.rect());
     }
 
-    QString name(const QObject* object) const
+    static QString name(const QObject* object)
     {
-        const TForm1& f = *mForm;
-        const std::vector<std::pair<const QObject*, const char*>> names{
-            {f.scrolla, "scrolla"}, {f.scrolll, "scrolll"}, {f.scrollv, "scrollv"}, {f.scrolllb, "scrolllb"},
-            {f.btn1, "btn1"},       {f.btn2, "btn2"},       {f.chw1, "chw1"},       {f.chw2, "chw2"},
-            {f.chw3, "chw3"},       {f.Memo1, "Memo1"},     {f.Image1, "Image1"},   {&f, "Form1"},
-            {f.Memo1->viewport(), "Memo1"}};
-        for (const auto& [known, text] : names) {
-            if (known == object)
-                return QString::fromLatin1(text);
-        }
-        if (object == f.PageControl1->tabBar())
-            return QStringLiteral("tabs");
+        if (!object->objectName().isEmpty())
+            return object->objectName();
         return QString::fromLatin1(object->metaObject()->className());
     }
 
@@ -801,7 +767,7 @@ void MonkeyTest::initTestCase()
 
 void MonkeyTest::cleanup()
 {
-    CloseMessageBoxes();
+    CloseErrorBoxes();
     gUnexpectedMessages.clear();
 }
 
@@ -852,7 +818,7 @@ void MonkeyTest::randomInputKeepsTheWindowConsistent()
             recent.pop_front();
         QString problem = run.problem();
         if (problem.isEmpty() && (step % StepsPerEventLoopPass == 0 || step == steps)) {
-            run.letEventLoopRun();
+            LetEventLoopRun();
             problem = run.problem();
             if (problem.isEmpty())
                 problem = run.slowProblem();
@@ -886,10 +852,10 @@ void MonkeyTest::sameSeedGivesTheSameRun()
         for (int step = 1; step <= ReplaySteps; ++step) {
             run.step();
             if (step % StepsPerEventLoopPass == 0)
-                run.letEventLoopRun();
+                LetEventLoopRun();
             fingerprints.push_back(run.fingerprint());
         }
-        CloseMessageBoxes();
+        CloseErrorBoxes();
     }
     const auto differ = std::mismatch(runs[0].begin(), runs[0].end(), runs[1].begin());
     if (differ.first != runs[0].end())

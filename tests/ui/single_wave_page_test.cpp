@@ -1,5 +1,7 @@
 // The single-wave page driven as a pupil drives it: keys and clicks on the bars, the Start/Stop
-// button, and the ticks of its timer.
+// button, and the ticks of its timer. The ticks are sent by the test (a TickGate holds back the
+// timers' own), so that what is checked never depends on the speed of the machine; one test lets
+// the real timer tick.
 #include "application.h"
 #include "chart.h"
 #include "number_text.h"
@@ -20,6 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -28,30 +31,19 @@
 namespace {
 
 constexpr int TickMs = 100;
+// A timer may fire a little early (a coarse one by up to 5 %), never sooner than this; how late it
+// is depends on the machine's load, so only a generous wait bounds it.
+constexpr int EarliestTickMs = 90;
+constexpr int LongestWaitForTickMs = 5000;
 constexpr int HintShownMs = 2500;
 constexpr int HintWakeUpMs = 500;
 // The stored label widths were measured with the classic dialog font; its stand-in lands within a
 // few pixels of them, where a fallback font would be far off.
 constexpr int StoredWidthSlack = 3;
 
-QWidget* Control(const TForm1& form, const QString& name)
-{
-    const QHash<QString, QWidget*> controls{
-        {QStringLiteral("btn1"), form.btn1},       {QStringLiteral("Label1"), form.Label1},
-        {QStringLiteral("Label2"), form.Label2},   {QStringLiteral("Label7"), form.Label7},
-        {QStringLiteral("Image1"), form.Image1},   {QStringLiteral("Chart2"), form.Chart2},
-        {QStringLiteral("scrolla"), form.scrolla}, {QStringLiteral("Chart3"), form.Chart3},
-        {QStringLiteral("scrolll"), form.scrolll}, {QStringLiteral("GroupBox1"), form.GroupBox1},
-        {QStringLiteral("scrollv"), form.scrollv}, {QStringLiteral("Label3"), form.Label3},
-        {QStringLiteral("Label4"), form.Label4},   {QStringLiteral("Label5"), form.Label5},
-        {QStringLiteral("Label6"), form.Label6},   {QStringLiteral("Label8"), form.Label8},
-        {QStringLiteral("Label9"), form.Label9},   {QStringLiteral("Label10"), form.Label10},
-        {QStringLiteral("Label11"), form.Label11},
-    };
-    return controls.value(name);
-}
+QWidget* Control(const TForm1& form, const QString& name) { return Named(form, name); }
 
-QScrollBar* Bar(const TForm1& form, const QString& name) { return qobject_cast<QScrollBar*>(Control(form, name)); }
+QScrollBar* Bar(const TForm1& form, const QString& name) { return Named<QScrollBar>(form, name); }
 
 // The WaveState field that a bar writes.
 double FieldOf(const TForm1& form, const QScrollBar* bar)
@@ -139,11 +131,16 @@ private slots:
     void eachTickRedrawsEachChartOnceAndFull();
     void stopFreezesTheCurvesAndBarsMoveOnlyTheTexts();
     void keepsTickingBehindTheOtherPage();
+    void realTimerTicksOneIntervalAfterStart();
 
 private:
     [[nodiscard]] bool openForm();
+    // One tick of Timer2 as the event loop would deliver it, and the redraw that follows.
+    [[nodiscard]] bool tick();
 
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<TickGate> singleTicks;
+    std::unique_ptr<TickGate> pairTicks;
     QLocale startLocale;
 };
 
@@ -155,17 +152,32 @@ void SingleWavePageTest::initTestCase()
 
 bool SingleWavePageTest::openForm()
 {
+    singleTicks.reset();
+    pairTicks.reset();
     form = std::make_unique<TForm1>();
-    // While the wavelength picture is still an empty placeholder, loading it reports an error.
-    CloseErrorBoxes();
+    singleTicks = std::make_unique<TickGate>(*form->Timer2);
+    pairTicks = std::make_unique<TickGate>(*form->Timer1);
     form->show();
     return QTest::qWaitForWindowActive(form.get());
 }
 
-void SingleWavePageTest::init() { QVERIFY(openForm()); }
+bool SingleWavePageTest::tick()
+{
+    const bool ticked = singleTicks->tick();
+    LetEventLoopRun();
+    return ticked;
+}
+
+void SingleWavePageTest::init()
+{
+    QVERIFY(openForm());
+    QVERIFY(OpenErrorBoxes().isEmpty());
+}
 
 void SingleWavePageTest::cleanup()
 {
+    singleTicks.reset();
+    pairTicks.reset();
     form.reset();
     CloseErrorBoxes();
     QLocale::setDefault(startLocale);
@@ -321,7 +333,8 @@ void SingleWavePageTest::chartsStayEmptyUntilTheFirstTick()
     Press(form->scrolll, Qt::Key_Right);
     Press(form->scrollv, Qt::Key_Right);
     Press(form->scrolla, Qt::Key_Down);
-    QTest::qWait(2 * TickMs);
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!tick());
     QCOMPARE(form->Series3->count(), 0);
     QCOMPARE(form->Series4->count(), 0);
     QCOMPARE(form->State.SimTime, 0.0);
@@ -666,24 +679,16 @@ void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
     Press(form->scrolla, Qt::Key_Home);
     form->State.SimTime = 2.5;
 
-    double timeAtFirstTick = -1;
-    std::vector<CurvePoint> waveAtFirstTick;
-    std::vector<CurvePoint> sourceAtFirstTick;
-    // Connected after the window's own handler, so it sees what the tick left behind.
-    connect(form->Timer2, &QTimer::timeout, form.get(), [&] {
-        if (timeAtFirstTick >= 0)
-            return;
-        timeAtFirstTick = form->State.SimTime;
-        waveAtFirstTick = form->Series3->points();
-        sourceAtFirstTick = form->Series4->points();
-    });
-
     QTest::mouseClick(form->btn1, Qt::LeftButton);
     // Start itself draws nothing: the first wave comes with the first tick.
+    LetEventLoopRun();
     QCOMPARE(form->State.SimTime, 2.5);
     QCOMPARE(form->Series3->count(), 0);
-    QTRY_VERIFY(timeAtFirstTick >= 0);
+    QVERIFY(tick());
     QTest::mouseClick(form->btn1, Qt::LeftButton);
+    const double timeAtFirstTick = form->State.SimTime;
+    const std::vector<CurvePoint> waveAtFirstTick = form->Series3->points();
+    const std::vector<CurvePoint> sourceAtFirstTick = form->Series4->points();
 
     QCOMPARE(timeAtFirstTick, 2.6);
     PointListSink wave;
@@ -692,15 +697,15 @@ void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
     QCOMPARE(waveAtFirstTick.size(), std::size_t(CurvePointCount));
     QCOMPARE(waveAtFirstTick.front().x, 0.0);
     QCOMPARE(waveAtFirstTick.back().x, 1000.0);
-    QVERIFY(waveAtFirstTick == wave.points);
+    QVERIFY2(SamePoints(waveAtFirstTick, wave.points), FirstDifference(waveAtFirstTick, wave.points).c_str());
     QCOMPARE(sourceAtFirstTick.size(), std::size_t(1));
-    QVERIFY(sourceAtFirstTick == source.points);
+    QVERIFY(SamePoints(sourceAtFirstTick, source.points));
     QVERIFY(sourceAtFirstTick.front() == waveAtFirstTick.front());
 }
 
 void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
 {
-    QSignalSpy ticks(form->Timer2, &QTimer::timeout);
+    constexpr int Ticks = 3;
     QSignalSpy waveRedraws(form->Chart2, &Chart::redrawn);
     QSignalSpy sourceRedraws(form->Chart3, &Chart::redrawn);
     QList<int> waveCountsDrawn;
@@ -709,28 +714,29 @@ void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
     connect(form->Chart3, &Chart::redrawn, form.get(), [&] { sourceCountsDrawn << form->Series4->count(); });
 
     QTest::mouseClick(form->btn1, Qt::LeftButton);
-    QTRY_VERIFY(ticks.count() >= 3);
+    for (int i = 0; i < Ticks; ++i)
+        QVERIFY(tick());
     QTest::mouseClick(form->btn1, Qt::LeftButton);
-    // Long enough for any further redraw that was asked for to have come.
-    QTest::qWait(2 * TickMs);
+    // Any further redraw that was asked for comes now.
+    LetEventLoopRun();
 
-    QCOMPARE(waveRedraws.count(), ticks.count());
-    QCOMPARE(sourceRedraws.count(), ticks.count());
-    QCOMPARE(waveCountsDrawn, QList<int>(ticks.count(), CurvePointCount));
-    QCOMPARE(sourceCountsDrawn, QList<int>(ticks.count(), 1));
+    QCOMPARE(waveRedraws.count(), Ticks);
+    QCOMPARE(sourceRedraws.count(), Ticks);
+    QCOMPARE(waveCountsDrawn, QList<int>(Ticks, CurvePointCount));
+    QCOMPARE(sourceCountsDrawn, QList<int>(Ticks, 1));
 }
 
 void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
 {
-    QSignalSpy ticks(form->Timer2, &QTimer::timeout);
     QTest::mouseClick(form->btn1, Qt::LeftButton);
-    QTRY_VERIFY(ticks.count() >= 1);
+    QVERIFY(tick());
     QTest::mouseClick(form->btn1, Qt::LeftButton);
     const double frozenTime = form->State.SimTime;
     const std::vector<CurvePoint> wave = form->Series3->points();
     const std::vector<CurvePoint> source = form->Series4->points();
 
-    QTest::qWait(3 * TickMs);
+    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!tick());
     QCOMPARE(form->State.SimTime, frozenTime);
     QVERIFY(form->Series3->points() == wave);
 
@@ -747,17 +753,11 @@ void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
     QVERIFY(form->Series4->points() == source);
 
     // Start again: the clock goes on from where it stood, with the new values.
-    double timeAtNextTick = -1;
-    std::vector<CurvePoint> waveAtNextTick;
-    connect(form->Timer2, &QTimer::timeout, form.get(), [&] {
-        if (timeAtNextTick >= 0)
-            return;
-        timeAtNextTick = form->State.SimTime;
-        waveAtNextTick = form->Series3->points();
-    });
     QTest::mouseClick(form->btn1, Qt::LeftButton);
-    QTRY_VERIFY(timeAtNextTick >= 0);
+    QVERIFY(tick());
     QTest::mouseClick(form->btn1, Qt::LeftButton);
+    const double timeAtNextTick = form->State.SimTime;
+    const std::vector<CurvePoint> waveAtNextTick = form->Series3->points();
 
     WaveState oneStepOn;
     oneStepOn.SimTime = frozenTime;
@@ -766,25 +766,46 @@ void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
     PointListSink expected;
     PointListSink expectedSource;
     sin3(timeAtNextTick, 101, 31, 49, expected, expectedSource);
-    QVERIFY(waveAtNextTick == expected.points);
+    QVERIFY2(SamePoints(waveAtNextTick, expected.points), FirstDifference(waveAtNextTick, expected.points).c_str());
 }
 
 void SingleWavePageTest::keepsTickingBehindTheOtherPage()
 {
-    QSignalSpy ticks(form->Timer2, &QTimer::timeout);
+    constexpr int Ticks = 2;
     QTest::mouseClick(form->btn1, Qt::LeftButton);
     QTabBar* tabs = form->PageControl1->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet2);
 
-    QTRY_VERIFY(ticks.count() >= 2);
+    for (int i = 0; i < Ticks; ++i)
+        QVERIFY(tick());
     QVERIFY(form->Timer2->isActive());
     WaveState clock;
-    for (int i = 0; i < ticks.count(); ++i)
+    for (int i = 0; i < Ticks; ++i)
         clock.AdvanceClock();
     QCOMPARE(form->State.SimTime, clock.SimTime);
     QCOMPARE(form->Series3->count(), CurvePointCount);
     QCOMPARE(form->Series4->count(), 1);
+}
+
+// The one test that waits for the real timer: its first tick comes one interval after Start, not
+// at once, and draws the wave a clock step on.
+void SingleWavePageTest::realTimerTicksOneIntervalAfterStart()
+{
+    singleTicks.reset();
+    QCOMPARE(form->Timer2->interval(), TickMs);
+    QSignalSpy ticks(form->Timer2, &QTimer::timeout);
+    // Measured from before the click, so that the figure is never less than the true interval.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QVERIFY(ticks.wait(LongestWaitForTickMs));
+    const qint64 firstTickMs = sinceStart.elapsed();
+    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QVERIFY2(firstTickMs >= EarliestTickMs, qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
+    QCOMPARE(ticks.count(), 1);
+    QCOMPARE(form->State.SimTime, 0x1.999999999999ap-4);
+    QCOMPARE(form->Series3->count(), CurvePointCount);
 }
 
 QTEST_MAIN(SingleWavePageTest)

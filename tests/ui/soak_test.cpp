@@ -98,10 +98,8 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
                                  .arg(form.Series1->count())
                                  .arg(form.Series2->count())
                                  .arg(form.Series5->count())));
-        if (tick % TicksBetweenRedraws == 0) {
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-        }
+        if (tick % TicksBetweenRedraws == 0)
+            LetEventLoopRun();
         if (tick % TicksBetweenChecks == 0) {
             checkCurves(singleTickTime, tick);
             if (QTest::currentTestFailed())

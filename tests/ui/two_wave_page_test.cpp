@@ -1,5 +1,6 @@
-// The two-wave page driven as a pupil drives it: clicks, keys and real timer ticks on the offscreen
-// platform.
+// The two-wave page driven as a pupil drives it: clicks, keys and ticks on the offscreen platform.
+// The ticks are sent by the test (a TickGate holds back the timers' own), so that what is checked
+// never depends on the speed of the machine; one test lets the real timer tick.
 #include "application.h"
 #include "chart.h"
 #include "unit1.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -32,7 +34,10 @@ namespace {
 using BarInput = std::function<void(QScrollBar&)>;
 
 constexpr int LastX = 1000;
-constexpr int WaitForTickMs = 2000;
+// A timer may fire a little early (a coarse one by up to 5 %), never sooner than this; how late it
+// is depends on the machine's load, so only a generous wait bounds it.
+constexpr int EarliestTickMs = 90;
+constexpr int LongestWaitForTickMs = 5000;
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
 const QColor Red{255, 0, 0};
@@ -53,31 +58,12 @@ const QString Legend = QStringLiteral("Légende:\n"
                                       "(superposition) des deux \n"
                                       "ondes");
 
-std::vector<std::pair<QString, QWidget*>> PageControls(const TForm1& form)
+QString NameOf(const QWidget* widget)
 {
-    return {{QStringLiteral("btn2"), form.btn2},         {QStringLiteral("Label12"), form.Label12},
-            {QStringLiteral("Label13"), form.Label13},   {QStringLiteral("Chart1"), form.Chart1},
-            {QStringLiteral("scrolllb"), form.scrolllb}, {QStringLiteral("Memo1"), form.Memo1},
-            {QStringLiteral("chw1"), form.chw1},         {QStringLiteral("chw2"), form.chw2},
-            {QStringLiteral("chw3"), form.chw3}};
-}
-
-QWidget* ControlNamed(const TForm1& form, const QString& name)
-{
-    for (const auto& [controlName, control] : PageControls(form)) {
-        if (controlName == name)
-            return control;
-    }
-    return nullptr;
-}
-
-QString NameOf(const TForm1& form, const QWidget* widget)
-{
-    for (const auto& [controlName, control] : PageControls(form)) {
-        if (control == widget)
-            return controlName;
-    }
-    return widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("nothing");
+    if (widget == nullptr)
+        return QStringLiteral("nothing");
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
 }
 
 QString TextOf(const QWidget* widget)
@@ -88,31 +74,6 @@ QString TextOf(const QWidget* widget)
         return button->text();
     if (const auto* memo = qobject_cast<const QPlainTextEdit*>(widget))
         return memo->toPlainText();
-    return QString();
-}
-
-QByteArray Hex(double value)
-{
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "%a", value);
-    return QByteArray::number(value, 'g', 17) + " (" + hex + ')';
-}
-
-// Empty when both lists hold the same points bit for bit; otherwise where they part.
-QString FirstDifference(const std::vector<CurvePoint>& actual, const std::vector<CurvePoint>& expected)
-{
-    if (actual.size() != expected.size())
-        return QStringLiteral("%1 points instead of %2").arg(actual.size()).arg(expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        if (!(actual[i] == expected[i])) {
-            return QStringLiteral("point %1 is (%2, %3) instead of (%4, %5)")
-                .arg(i)
-                .arg(actual[i].x, 0, 'g', 17)
-                .arg(actual[i].y, 0, 'g', 17)
-                .arg(expected[i].x, 0, 'g', 17)
-                .arg(expected[i].y, 0, 'g', 17);
-        }
-    }
     return QString();
 }
 
@@ -153,25 +114,6 @@ void ClickBox(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, indicator);
 }
 
-void Settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-bool TickArrives(QTimer* timer)
-{
-    QSignalSpy ticks(timer, &QTimer::timeout);
-    return ticks.wait(WaitForTickMs);
-}
-
-void CloseAllErrorBoxes()
-{
-    CloseErrorBoxes();
-    Settle();
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(BarInput)
@@ -200,7 +142,8 @@ private slots:
     void anyBoxAppliesAllThree();
     void visibilityChangeRedrawsOnlyWhenItChanges();
 
-    void realTickDrawsStandingWave();
+    void realTimerTicksOneIntervalAfterStart();
+    void firstTickDrawsStandingWave();
     void eachTickRefillsCurvesFromState_data();
     void eachTickRefillsCurvesFromState();
 
@@ -211,11 +154,16 @@ private slots:
 
 private:
     TForm1& form() { return *mForm; }
+    // One tick of a page's timer as the event loop would deliver it, and the redraw that follows.
+    bool tickPairPage();
+    bool tickSinglePage();
     // The three curves as interf gives them for the window's present state, or for another.
     static void VerifyCurvesMatchState(const TForm1& form);
     static void VerifyCurvesMatch(const TForm1& form, const WaveState& state);
 
     std::unique_ptr<TForm1> mForm;
+    std::unique_ptr<TickGate> mPairTicks;
+    std::unique_ptr<TickGate> mSingleTicks;
 };
 
 void TwoWavePageTest::initTestCase() { ConfigureApplication(*qApp); }
@@ -223,19 +171,38 @@ void TwoWavePageTest::initTestCase() { ConfigureApplication(*qApp); }
 void TwoWavePageTest::init()
 {
     mForm = std::make_unique<TForm1>();
-    CloseAllErrorBoxes();
+    QVERIFY(OpenErrorBoxes().isEmpty());
+    mPairTicks = std::make_unique<TickGate>(*mForm->Timer1);
+    mSingleTicks = std::make_unique<TickGate>(*mForm->Timer2);
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
     form().PageControl1->setCurrentWidget(form().TabSheet2);
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    Settle();
+    LetEventLoopRun();
 }
 
 void TwoWavePageTest::cleanup()
 {
+    mPairTicks.reset();
+    mSingleTicks.reset();
     mForm.reset();
-    CloseAllErrorBoxes();
+    CloseErrorBoxes();
+    LetEventLoopRun();
+}
+
+bool TwoWavePageTest::tickPairPage()
+{
+    const bool ticked = mPairTicks->tick();
+    LetEventLoopRun();
+    return ticked;
+}
+
+bool TwoWavePageTest::tickSinglePage()
+{
+    const bool ticked = mSingleTicks->tick();
+    LetEventLoopRun();
+    return ticked;
 }
 
 void TwoWavePageTest::VerifyCurvesMatchState(const TForm1& form) { VerifyCurvesMatch(form, form.State); }
@@ -249,12 +216,12 @@ void TwoWavePageTest::VerifyCurvesMatch(const TForm1& form, const WaveState& sta
     QVERIFY(HoldsWholeRange(*form.Series1));
     QVERIFY(HoldsWholeRange(*form.Series2));
     QVERIFY(HoldsWholeRange(*form.Series5));
-    const QString red = FirstDifference(form.Series1->points(), right.points);
-    QVERIFY2(red.isEmpty(), qPrintable(QStringLiteral("Series1: ") + red));
-    const QString green = FirstDifference(form.Series2->points(), left.points);
-    QVERIFY2(green.isEmpty(), qPrintable(QStringLiteral("Series2: ") + green));
-    const QString blue = FirstDifference(form.Series5->points(), sum.points);
-    QVERIFY2(blue.isEmpty(), qPrintable(QStringLiteral("Series5: ") + blue));
+    const std::string red = FirstDifference(form.Series1->points(), right.points);
+    QVERIFY2(red.empty(), ("Series1: " + red).c_str());
+    const std::string green = FirstDifference(form.Series2->points(), left.points);
+    QVERIFY2(green.empty(), ("Series2: " + green).c_str());
+    const std::string blue = FirstDifference(form.Series5->points(), sum.points);
+    QVERIFY2(blue.empty(), ("Series5: " + blue).c_str());
 }
 
 void TwoWavePageTest::startUpControls_data()
@@ -287,7 +254,7 @@ void TwoWavePageTest::startUpControls()
     QFETCH(QColor, textColour);
     QFETCH(bool, takesFocus);
 
-    QWidget* control = ControlNamed(form(), name);
+    QWidget* control = Named(form(), name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), form().TabSheet2);
     QCOMPARE(TextOf(control), text);
@@ -355,16 +322,16 @@ void TwoWavePageTest::focusFollowsTheTabChain()
 {
     TForm1& f = form();
     f.scrolllb->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(NameOf(f, QApplication::focusWidget()), QStringLiteral("scrolllb"));
+    QCOMPARE(NameOf(QApplication::focusWidget()), QStringLiteral("scrolllb"));
     for (const QString& next : {QStringLiteral("Memo1"), QStringLiteral("chw1"), QStringLiteral("chw2"),
                                 QStringLiteral("chw3")}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(NameOf(f, QApplication::focusWidget()), next);
+        QCOMPARE(NameOf(QApplication::focusWidget()), next);
     }
 
     // The Start/Stop button leaves the keyboard where it was.
     QTest::mouseClick(f.btn2, Qt::LeftButton);
-    QCOMPARE(NameOf(f, QApplication::focusWidget()), QStringLiteral("chw3"));
+    QCOMPARE(NameOf(QApplication::focusWidget()), QStringLiteral("chw3"));
 }
 
 void TwoWavePageTest::scrollBarSetsLeftWaveLength_data()
@@ -398,7 +365,7 @@ void TwoWavePageTest::scrollBarSetsLeftWaveLength()
     TForm1& f = form();
     // Curves from an earlier run, to show that a new wavelength leaves them as drawn.
     f.Timer1Timer();
-    Settle();
+    LetEventLoopRun();
     const std::vector<CurvePoint> red = f.Series1->points();
     const std::vector<CurvePoint> green = f.Series2->points();
     const std::vector<CurvePoint> sum = f.Series5->points();
@@ -408,7 +375,7 @@ void TwoWavePageTest::scrollBarSetsLeftWaveLength()
     QVERIFY(f.scrolllb->hasFocus());
     QSignalSpy redraws(f.Chart1, &Chart::redrawn);
     input(*f.scrolllb);
-    Settle();
+    LetEventLoopRun();
 
     QCOMPARE(f.scrolllb->value(), position);
     QCOMPARE(f.State.LeftWaveLength, double(position));
@@ -454,7 +421,7 @@ void TwoWavePageTest::scrollBarAtItsEndsRunsNoHandler()
     f.State.LeftWaveLength = -1;
 
     beyond(*f.scrolllb);
-    Settle();
+    LetEventLoopRun();
 
     QCOMPARE(f.scrolllb->value(), position);
     QCOMPARE(f.Label12->text(), untouched);
@@ -495,7 +462,7 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
     TForm1& f = form();
     if (running) {
         QTest::mouseClick(f.btn2, Qt::LeftButton);
-        QVERIFY(TickArrives(f.Timer1));
+        QVERIFY(tickPairPage());
     }
     QCheckBox* const boxes[] = {nullptr, f.chw1, f.chw2, f.chw3};
     for (const int number : toggled) {
@@ -517,7 +484,7 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
 
     if (running) {
         // Hidden or not, every curve follows the clock, so a box checked again shows it as it is now.
-        QVERIFY(TickArrives(f.Timer1));
+        QVERIFY(tickPairPage());
         VerifyCurvesMatchState(f);
     } else {
         for (const ChartSeries* series : {f.Series1, f.Series2, f.Series5})
@@ -563,47 +530,69 @@ void TwoWavePageTest::visibilityChangeRedrawsOnlyWhenItChanges()
 {
     TForm1& f = form();
     f.Timer1Timer();
-    Settle();
+    LetEventLoopRun();
     QSignalSpy redraws(f.Chart1, &Chart::redrawn);
 
     ClickBox(f.chw2);
-    Settle();
+    LetEventLoopRun();
     QVERIFY(!f.Series2->lineVisible());
     QCOMPARE(redraws.count(), 1);
 
     f.chw1Click();
     f.chw3Click();
-    Settle();
+    LetEventLoopRun();
     QCOMPARE(redraws.count(), 1);
 
     f.chw3->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.chw3, Qt::Key_Space);
-    Settle();
+    LetEventLoopRun();
     QVERIFY(!f.Series5->lineVisible());
     QCOMPARE(redraws.count(), 2);
 }
 
-void TwoWavePageTest::realTickDrawsStandingWave()
+// The one test that waits for the real timer: its first tick comes one interval after Start, not
+// at once, and draws the curves a clock step on.
+void TwoWavePageTest::realTimerTicksOneIntervalAfterStart()
 {
     TForm1& f = form();
+    mPairTicks.reset();
+    QCOMPARE(f.Timer1->interval(), 100);
     QSignalSpy ticks(f.Timer1, &QTimer::timeout);
     QSignalSpy redraws(f.Chart1, &Chart::redrawn);
+    // Measured from before the click, so that the figure is never less than the true interval.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QTest::mouseClick(f.btn2, Qt::LeftButton);
-    QVERIFY(ticks.wait(WaitForTickMs));
+    QVERIFY(ticks.wait(LongestWaitForTickMs));
+    const qint64 firstTickMs = sinceStart.elapsed();
     QTest::mouseClick(f.btn2, Qt::LeftButton);
-    Settle();
+    LetEventLoopRun();
+    QVERIFY2(firstTickMs >= EarliestTickMs, qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
     QCOMPARE(ticks.count(), 1);
     QCOMPARE(redraws.count(), 1);
-    QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, Hex(f.State.SimTime));
+    QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, Hex(f.State.SimTime).c_str());
+    VerifyCurvesMatchState(f);
+}
+
+void TwoWavePageTest::firstTickDrawsStandingWave()
+{
+    TForm1& f = form();
+    QSignalSpy redraws(f.Chart1, &Chart::redrawn);
+    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    QVERIFY(tickPairPage());
+    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    LetEventLoopRun();
+    QCOMPARE(redraws.count(), 1);
+    QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, Hex(f.State.SimTime).c_str());
 
     VerifyCurvesMatchState(f);
     const ChartSeries& sum = *f.Series5;
-    QVERIFY2(sum.point(0).y == 0, Hex(sum.point(0).y));
+    QVERIFY2(sum.point(0).y == 0, Hex(sum.point(0).y).c_str());
     for (int node = 50; node <= LastX; node += 50)
-        QVERIFY2(std::abs(sum.point(node).y) < 1e-12, qPrintable(QStringLiteral("x = %1: ").arg(node) + Hex(sum.point(node).y)));
+        QVERIFY2(std::abs(sum.point(node).y) < 1e-12, ("x = " + std::to_string(node) + ": " + Hex(sum.point(node).y)).c_str());
     const long double t = f.State.SimTime;
     const double crest = static_cast<double>(40 * std::cos(2 * Pi * 30 * t / 100));
-    QVERIFY2(std::abs(sum.point(25).y - crest) < 1e-9, Hex(sum.point(25).y) + " against " + Hex(crest));
+    QVERIFY2(std::abs(sum.point(25).y - crest) < 1e-9, (Hex(sum.point(25).y) + " against " + Hex(crest)).c_str());
 }
 
 void TwoWavePageTest::eachTickRefillsCurvesFromState_data()
@@ -633,7 +622,7 @@ void TwoWavePageTest::eachTickRefillsCurvesFromState()
     QSignalSpy redraws(f.Chart1, &Chart::redrawn);
     for (int tick = 0; tick < ticks; ++tick) {
         f.Timer1Timer();
-        Settle();
+        LetEventLoopRun();
     }
     QCOMPARE(redraws.count(), ticks);
     VerifyCurvesMatchState(f);
@@ -655,11 +644,11 @@ void TwoWavePageTest::startAndStop()
     QVERIFY(f.btn2->isChecked());
     QCOMPARE(f.btn2->text(), QStringLiteral("Stop"));
     QVERIFY(f.Timer1->isActive());
-    Settle();
+    LetEventLoopRun();
     QCOMPARE(ticks.count(), 0);
     QCOMPARE(f.Series5->count(), 0);
 
-    QVERIFY(ticks.wait(WaitForTickMs));
+    QVERIFY(tickPairPage());
     QTest::mouseClick(f.btn2, Qt::LeftButton);
     QVERIFY(!f.btn2->isChecked());
     QCOMPARE(f.btn2->text(), QStringLiteral("Start"));
@@ -670,17 +659,18 @@ void TwoWavePageTest::startAndStop()
     const std::vector<CurvePoint> green = f.Series2->points();
     const std::vector<CurvePoint> sum = f.Series5->points();
 
-    QTest::qWait(3 * f.Timer1->interval());
+    // A stopped timer has no tick to give.
+    QVERIFY(!tickPairPage());
     QCOMPARE(ticks.count(), ticksWhenStopped);
     QVERIFY(f.State.SimTime == simTime);
     QCOMPARE(f.Series1->count(), CurvePointCount);
-    QVERIFY(f.Series1->points() == red);
-    QVERIFY(f.Series2->points() == green);
-    QVERIFY(f.Series5->points() == sum);
+    QVERIFY(SamePoints(f.Series1->points(), red));
+    QVERIFY(SamePoints(f.Series2->points(), green));
+    QVERIFY(SamePoints(f.Series5->points(), sum));
 
     // Starting again goes on from the clock as it stands.
     QTest::mouseClick(f.btn2, Qt::LeftButton);
-    QVERIFY(ticks.wait(WaitForTickMs));
+    QVERIFY(tickPairPage());
     QTest::mouseClick(f.btn2, Qt::LeftButton);
     QVERIFY(f.State.SimTime > simTime);
     VerifyCurvesMatchState(f);
@@ -715,13 +705,18 @@ void TwoWavePageTest::bothPagesShareTheClock()
     QVERIFY(f.Timer1->isActive());
     QVERIFY(f.Timer2->isActive());
 
-    // Each wait ends on its timer's tick, long before either timer could tick a second time.
-    QVERIFY(pairTicks.count() > 0 || pairTicks.wait(WaitForTickMs));
-    QVERIFY(singleTicks.count() > 0 || singleTicks.wait(WaitForTickMs));
+    // One tick of each, in the order the pages were started.
+    if (twoWavePageFirst) {
+        QVERIFY(tickPairPage());
+        QVERIFY(tickSinglePage());
+    } else {
+        QVERIFY(tickSinglePage());
+        QVERIFY(tickPairPage());
+    }
     const double simTime = f.State.SimTime;
     QCOMPARE(pairTicks.count(), 1);
     QCOMPARE(singleTicks.count(), 1);
-    QVERIFY2(simTime == 0x1.999999999999ap-3, Hex(simTime));
+    QVERIFY2(simTime == 0x1.999999999999ap-3, Hex(simTime).c_str());
 
     // This page drew at the clock as its own tick left it: 0.1 s when it ticked first, else 0.2 s.
     WaveState atPairTick = f.State;

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the window tests look for outside the controls themselves: the error boxes the program
-// opens, where a scroll bar's parts lie for a real mouse click, ticks that come when a test says so,
-// and curves compared to the last bit.
-#include "wave_sampling.h"
+// What the window tests look for outside the controls themselves: the controls by their names, the
+// error boxes the program opens, where a scroll bar's parts lie for a real mouse click, the event
+// loop run as it runs after a handler, and ticks that come when a test says so.
+#include "bits.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,16 +13,20 @@
 #include <QTimer>
 #include <QTimerEvent>
 
-#include <cstring>
-#include <vector>
+// A control of the window by its name in the code ("btn1", "scrolla", "Chart2" ...).
+template <typename Control = QWidget>
+Control* Named(const QObject& window, const QString& name)
+{
+    return window.findChild<Control*>(name);
+}
 
-// The error boxes shown now (the program names each one "ErrorBox").
+// The message boxes shown now: the program opens none but its error box.
 inline QList<QMessageBox*> OpenErrorBoxes()
 {
     QList<QMessageBox*> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box != nullptr && box->objectName() == QLatin1String("ErrorBox") && box->isVisible())
+        if (box != nullptr && box->isVisible())
             boxes.append(box);
     }
     return boxes;
@@ -31,9 +35,18 @@ inline QList<QMessageBox*> OpenErrorBoxes()
 inline void CloseErrorBoxes()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("ErrorBox"))
+        if (qobject_cast<QMessageBox*>(widget) != nullptr)
             delete widget;
     }
+}
+
+// What the event loop does once a handler has returned: the repaints asked for, and the paints
+// that those ask for in turn, then the deletions put off until the loop came round.
+inline void LetEventLoopRun()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 // Where a part of a bar (an arrow, the trough on one side of the thumb, the thumb) lies, as the
@@ -62,12 +75,14 @@ inline QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part)
     return ScrollBarPartRect(bar, part).center();
 }
 
-// The program's timers would tick whenever 100 ms of real time went by, so a long run would depend
-// on the speed of the machine. Their own ticks are dropped; the test's ticks are timer events sent
-// on purpose, which take the same road as the real ones (the timer's timeout, the handler wrapper).
+// The program's timers would tick whenever 100 ms of real time went by, so what a test sees would
+// depend on the speed of the machine. While a gate stands, their own ticks are dropped; the test's
+// ticks are timer events sent on purpose, which take the same road as the real ones (the timer's
+// timeout, the handler wrapper).
 class TickGate : public QObject {
 public:
     explicit TickGate(QTimer& timer) : mTimer(timer) { mTimer.installEventFilter(this); }
+    ~TickGate() override { mTimer.removeEventFilter(this); }
 
     // A tick as the event loop delivers it; none while the timer is off or was refused.
     bool tick()
@@ -88,10 +103,3 @@ private:
     QTimer& mTimer;
     bool mOpen = false;
 };
-
-// Bit for bit: the curves shown are exactly the ones sampled.
-inline bool SamePoints(const std::vector<CurvePoint>& shown, const std::vector<CurvePoint>& sampled)
-{
-    return shown.size() == sampled.size()
-           && std::memcmp(shown.data(), sampled.data(), shown.size() * sizeof(CurvePoint)) == 0;
-}

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -24,9 +23,6 @@ namespace {
 
 constexpr QSize ClientSize{1011, 476};
 constexpr int TickMs = 100;
-
-// Until the wavelength picture is drawn its resource is an empty file, and loading it fails.
-bool PictureStored() { return QFile(QStringLiteral(":/PICONDE.bmp")).size() > 0; }
 
 }  // namespace
 
@@ -124,15 +120,16 @@ void WindowTest::formCreateGivesTheDefaults()
     QCOMPARE(form.State.SingleAmplitude, 50.0);
     QCOMPARE(form.State.SinglePeriod, 0.0);
     QCOMPARE(form.State.SingleFrequency, 0.0);
-    if (PictureStored())
-        QVERIFY(!form.Image1->pixmap().isNull());
+    // Then the picture: loaded, at its own size.
+    QVERIFY(!form.Image1->pixmap().isNull());
+    QCOMPARE(form.Image1->size(), QSize(170, 80));
 }
 
 void WindowTest::noHandlerRunsWhileTheWindowIsBuilt()
 {
     const TForm1 form;
-    if (PictureStored())
-        QVERIFY(OpenErrorBoxes().isEmpty());
+    // Nothing failed either: FormCreate found its picture.
+    QVERIFY(OpenErrorBoxes().isEmpty());
 
     // Each of these would read otherwise had a change handler run on the stored positions.
     QCOMPARE(form.Label1->text(), QStringLiteral("Amplitude: 50 u"));

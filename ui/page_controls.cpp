@@ -1,12 +1,10 @@
-#include "controls.h"
+#include "page_controls.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
-
-#include <stdexcept>
 
 namespace {
 
@@ -31,12 +29,22 @@ protected:
 
 }  // namespace
 
-QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text)
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text)
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
     label->move(left, top);
     label->setFocusPolicy(Qt::NoFocus);
     SetLabelText(label, text);
+    return label;
+}
+
+QLabel* MakeHintedLabel(QWidget* parent, const char* name, int left, int top, const QString& text,
+                        const QString& hint)
+{
+    QLabel* label = MakeLabel(parent, name, left, top, text);
+    label->setToolTip(hint);
+    label->setToolTipDuration(HintShownMs);
     return label;
 }
 
@@ -46,10 +54,11 @@ void SetLabelText(QLabel* label, const QString& text)
     label->adjustSize();
 }
 
-QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, const QRect& geometry, int minimum,
-                          int maximum, int position)
+QScrollBar* MakeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, const QRect& geometry,
+                          int minimum, int maximum, int position)
 {
     auto* bar = new ScrollBar(orientation, parent);
+    bar->setObjectName(QLatin1String(name));
     bar->setGeometry(geometry);
     bar->setRange(minimum, maximum);
     bar->setSingleStep(1);
@@ -59,9 +68,10 @@ QScrollBar* MakeScrollBar(QWidget* parent, Qt::Orientation orientation, const QR
     return bar;
 }
 
-QToolButton* MakeToggleButton(QWidget* parent, const QRect& geometry, const QString& caption)
+QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)
 {
     auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setText(caption);
     button->setCheckable(true);
@@ -69,14 +79,22 @@ QToolButton* MakeToggleButton(QWidget* parent, const QRect& geometry, const QStr
     return button;
 }
 
-void SwitchTimer(QTimer& timer, bool on)
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
+                        const QColor& color)
 {
-    if (!on) {
-        timer.stop();
-        return;
-    }
-    timer.start();
-    // A refused timer still reports itself active in Qt 6; only its id tells.
-    if (timer.timerId() <= 0)
-        throw std::runtime_error("Not enough timers available");
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    box->setChecked(true);
+    SetTextColor(box, color);
+    return box;
+}
+
+void SetTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+// The kinds of control both pages are made of, each made in its stored state and named as in the
+// code (its object name), so that a test or a screen reader finds it by that name.
+#include <QColor>
+#include <QString>
+#include <Qt>
+
+class QCheckBox;
+class QLabel;
+class QRect;
+class QScrollBar;
+class QToolButton;
+class QWidget;
+
+inline const QColor Red{255, 0, 0};
+inline const QColor Green{0, 128, 0};
+inline const QColor Blue{0, 0, 255};
+inline const QColor Navy{0, 0, 128};
+
+// How long a tooltip stays once it has woken.
+constexpr int HintShownMs = 2500;
+
+// A one-line label that sizes itself to its text, its left edge fixed.
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text);
+// The same, with a tooltip.
+QLabel* MakeHintedLabel(QWidget* parent, const char* name, int left, int top, const QString& text,
+                        const QString& hint);
+void SetLabelText(QLabel* label, const QString& text);
+
+// A scroll bar stepping by 1 for its arrows, its trough and the keys, with a thumb of the usual
+// size, and a stop of the Tab key (Qt gives scroll bars no keyboard focus of their own).
+QScrollBar* MakeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, const QRect& geometry,
+                          int minimum, int maximum, int position);
+
+// A Start/Stop toggle that never takes the keyboard focus.
+QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption);
+
+// A check box, checked, with its caption in the colour given.
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
+                        const QColor& color);
+
+// The colour of a control's own text, whatever kind of control it is.
+void SetTextColor(QWidget* widget, const QColor& color);

@@ -1,0 +1,144 @@
+// The window itself: its frame, its page control with the two pages, its two timers, the routing of
+// every handler through the error box, and FormCreate. Each page builds its own controls (in its
+// own file), every one in its stored state; no handler is connected until the end, so that nothing
+// runs while the window is put together.
+#include "unit1.h"
+
+#include "application.h"
+#include "error_box.h"
+#include "page_controls.h"
+#include "picture_box.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLocale>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr QSize ClientSize{1011, 476};
+constexpr QPoint WindowPosition{401, 200};
+constexpr QRect PageControlGeometry{0, 0, 1001, 465};
+constexpr int TickMs = 100;
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Des Kymalo"));
+    setWindowIcon(QIcon(QStringLiteral(":/kymalo.ico")));
+    setFont(WindowFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    setPalette(palette);
+    setFixedSize(ClientSize);
+    move(WindowPosition);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    for (QTimer* timer : {Timer1, Timer2}) {
+        timer->setInterval(TickMs);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(PageControlGeometry);
+    PageControl1->setUsesScrollButtons(false);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Une onde"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Deux ondes"));
+    PageControl1->setCurrentWidget(TabSheet1);
+    SetTextColor(TabSheet2, Qt::black);
+
+    buildSingleWavePage();
+    buildTwoWavePage();
+    mDecimalSeparator = locale().decimalPoint();
+    describeControls();
+    connectHandlers();
+    installStartStopKey();
+
+    RunHandler([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+template <typename Sender, typename Signal>
+void TForm1::route(Sender* sender, Signal signal, void (TForm1::*handler)())
+{
+    connect(sender, signal, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+}
+
+void TForm1::connectHandlers()
+{
+    route(Image1, &PictureBox::clicked, &TForm1::Image1Click);
+    route(btn1, &QToolButton::clicked, &TForm1::btn1Click);
+    route(scrolla, &QScrollBar::valueChanged, &TForm1::scrollaChange);
+    route(scrolll, &QScrollBar::valueChanged, &TForm1::scrolllChange);
+    route(scrollv, &QScrollBar::valueChanged, &TForm1::scrollvChange);
+    route(Timer2, &QTimer::timeout, &TForm1::Timer2Timer);
+    route(btn2, &QToolButton::clicked, &TForm1::btn2Click);
+    route(scrolllb, &QScrollBar::valueChanged, &TForm1::scrolllbChange);
+    route(chw1, &QCheckBox::clicked, &TForm1::chw1Click);
+    route(chw2, &QCheckBox::clicked, &TForm1::chw2Click);
+    route(chw3, &QCheckBox::clicked, &TForm1::chw3Click);
+    route(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+}
+
+// The Start/Stop buttons take no keyboard focus, so without this key the keyboard could start
+// nothing. F5 is free on both pages whatever has the focus: the check boxes take Space, the scroll
+// bars the arrow, Page, Home and End keys, the page control Ctrl+Tab.
+void TForm1::installStartStopKey()
+{
+    auto* startStop = new QShortcut(QKeySequence(StartStopKey), this);
+    // Held down, the key would start and stop the page over and over.
+    startStop->setAutoRepeat(false);
+    // Exactly a click on the button of the page in front: the button flips and its handler runs
+    // through the same error box as for the mouse.
+    connect(startStop, &QShortcut::activated, this, [this] {
+        QToolButton* button = PageControl1->currentWidget() == TabSheet2 ? btn2 : btn1;
+        button->click();
+    });
+}
+
+void TForm1::FormCreate()
+{
+    State.SetDefaults();
+    Image1->loadResource(QStringLiteral("piconde"));
+}
+
+void TForm1::switchTimer(QTimer& timer, bool on)
+{
+    if (!on) {
+        timer.stop();
+        return;
+    }
+    timer.start();
+    // A refused timer still reports itself active in Qt 6; only its id tells. The caller has already
+    // set its button's caption, which stays as it is.
+    if (timer.timerId() <= 0)
+        throw std::runtime_error("Not enough timers available");
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        mDecimalSeparator = locale().decimalPoint();
+    QWidget::changeEvent(event);
+}

@@ -31,10 +31,6 @@
 namespace {
 
 constexpr int TickMs = 100;
-// A timer may fire a little early (a coarse one by up to 5 %), never sooner than this; how late it
-// is depends on the machine's load, so only a generous wait bounds it.
-constexpr int EarliestTickMs = 90;
-constexpr int LongestWaitForTickMs = 5000;
 constexpr int HintShownMs = 2500;
 constexpr int HintWakeUpMs = 500;
 // The stored label widths were measured with the classic dialog font; its stand-in lands within a

@@ -34,10 +34,6 @@ namespace {
 using BarInput = std::function<void(QScrollBar&)>;
 
 constexpr int LastX = 1000;
-// A timer may fire a little early (a coarse one by up to 5 %), never sooner than this; how late it
-// is depends on the machine's load, so only a generous wait bounds it.
-constexpr int EarliestTickMs = 90;
-constexpr int LongestWaitForTickMs = 5000;
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
 const QColor Red{255, 0, 0};

@@ -75,6 +75,12 @@ inline QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part)
     return ScrollBarPartRect(bar, part).center();
 }
 
+// The one test per page that lets a real timer tick: the tick may come a little early (a coarse
+// timer's by up to 5 %), never sooner than this; how late it comes depends on the machine's load,
+// so only a generous wait bounds it.
+constexpr int EarliestTickMs = 90;
+constexpr int LongestWaitForTickMs = 5000;
+
 // The program's timers would tick whenever 100 ms of real time went by, so what a test sees would
 // depend on the speed of the machine. While a gate stands, their own ticks are dropped; the test's
 // ticks are timer events sent on purpose, which take the same road as the real ones (the timer's

@@ -1,44 +1,8 @@
-#include "application.h"
-#include "unit1.h"
+#include "program.h"
 
-#include <QApplication>
-#include <QStringList>
-
-#include <cstdio>
-#include <cstdlib>
-#include <utility>
-
-namespace {
-
-// Qt ends the program with abort(), and so a core dump, when it cannot reach any display: no
-// DISPLAY, or one that does not answer. Only the window system can fail that early, so while the
-// application object is made, its messages are held back; a fatal one ends the program with a
-// plain message, naming what Qt said first (which display it could not reach), and exit status 1.
-QStringList HeldMessages;
-
-void HoldOrFail(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtFatalMsg) {
-        HeldMessages.append(message);
-        return;
-    }
-    const QString cause = HeldMessages.isEmpty() ? message : HeldMessages.first();
-    std::fprintf(stderr, "kymalo: cannot show the window: no display could be reached (%s).\n",
-                 qPrintable(cause.section(QLatin1Char('\n'), 0, 0)));
-    std::_Exit(EXIT_FAILURE);
-}
-
-}  // namespace
-
+// Start-up only: everything the program does at its start lives in the window's library, where the
+// tests run the same start-up as a user gets.
 int main(int argc, char* argv[])
 {
-    const QtMessageHandler usual = qInstallMessageHandler(HoldOrFail);
-    QApplication application(argc, argv);
-    qInstallMessageHandler(usual);
-    for (const QString& message : std::as_const(HeldMessages))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-    ConfigureApplication(application);
-    TForm1 Form1;
-    Form1.show();
-    return application.exec();
+    return RunKymalo(argc, argv);
 }

@@ -1,0 +1,5 @@
+#pragma once
+
+// The whole program, as its entry runs it: the application object set up, the window built and
+// shown, the event loop until the window is closed. Returns the exit status.
+int RunKymalo(int argc, char* argv[]);

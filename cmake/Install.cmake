@@ -1,6 +1,7 @@
 include(GNUInstallDirs)
 
-# The listing names the maker's site the program opens, so it is made with the same setting.
+# The listing names the package's home page, by default the maker's site the program opens, so it
+# is made with the same settings.
 configure_file(packaging/io.github.kymalo.Kymalo.metainfo.xml.in
                packaging/io.github.kymalo.Kymalo.metainfo.xml @ONLY)
 set(KYMALO_METAINFO ${CMAKE_CURRENT_BINARY_DIR}/packaging/io.github.kymalo.Kymalo.metainfo.xml)
@@ -45,8 +46,7 @@ endforeach()
 add_custom_target(kymalo_docs ALL DEPENDS ${KYMALO_COMPRESSED_DOCS})
 install(FILES ${KYMALO_DOCS}/man/kymalo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${KYMALO_DOCS}/man-fr/kymalo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
-set(KYMALO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/kymalo)
-install(FILES ${KYMALO_DOCS}/changelog.gz packaging/copyright DESTINATION ${KYMALO_DOC_DIR})
+install(FILES ${KYMALO_DOCS}/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kymalo)
 install(FILES packaging/kymalo.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME kymalo)
 

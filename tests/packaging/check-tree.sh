@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Looks at an installed tree (a DESTDIR or an unpacked package) as a desktop does: the menu entry,
-# the command it runs, the icon it names in each size the menus ask for, and the software-centre
+# the command it runs and its manual pages, the icon it names in each size the menus ask for, and the software-centre
 # listing that points back at the entry.
-# Usage: check-tree.sh ROOT SOURCE_DIR MAKER_SITE   (ROOT holds usr/)
+# Usage: check-tree.sh ROOT SOURCE_DIR HOMEPAGE   (ROOT holds usr/)
 set -euo pipefail
-root=$1 source=$2 site=$3
+root=$1 source=$2 homepage=$3
 usr=$root/usr
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -15,6 +15,10 @@ field() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
 command=$(field Exec | cut -d ' ' -f 1)
 [ -n "$command" ] || fail "the menu entry has no Exec"
 [ -x "$usr/bin/$command" ] || fail "the menu entry runs '$command', but usr/bin/$command is not an installed program"
+
+for manuals in man/man1 man/fr/man1; do
+  [ -f "$usr/share/$manuals/$command.1.gz" ] || fail "no manual page usr/share/$manuals/$command.1.gz"
+done
 
 icon=$(field Icon)
 [ -n "$icon" ] || fail "the menu entry has no Icon"
@@ -32,11 +36,11 @@ listing=$usr/share/metainfo/io.github.kymalo.Kymalo.metainfo.xml
 [ -f "$listing" ] || fail "no listing usr/share/metainfo/io.github.kymalo.Kymalo.metainfo.xml"
 grep -qF '<launchable type="desktop-id">kymalo.desktop</launchable>' "$listing" \
   || fail "the listing does not launch kymalo.desktop"
-grep -qF "<url type=\"homepage\">http://$site</url>" "$listing" \
-  || fail "the listing's home page is not the maker's site http://$site"
+grep -qF "<url type=\"homepage\">$homepage</url>" "$listing" \
+  || fail "the listing's home page is not $homepage"
 
 # The listing against the tree it is installed in: this finds a launchable entry that is missing.
 if command -v appstreamcli >/dev/null 2>&1; then
   appstreamcli validate-tree --no-net "$root" || fail "appstreamcli finds fault with the installed tree"
 fi
-echo "installed tree: menu entry, program, icons and listing in place"
+echo "installed tree: menu entry, program, manual pages, icons and listing in place"

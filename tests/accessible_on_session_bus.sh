@@ -15,7 +15,7 @@ here=$(dirname "$0")
 
 fail() {
   echo "FAIL: $*" >&3
-  [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr" >&3
+  [ -s "${work:-}/stderr" ] && sed 's/^/  stderr: /' "$work/stderr" >&3
   exit 1
 }
 
@@ -29,8 +29,8 @@ read_the_tree() {
   gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' \
     >/dev/null 2>"$work/stderr" || fail "could not turn the screen reader on"
-  # The launcher may also publish the accessibility bus on the X root window, where a program would
-  # find it without the session bus; then this test would see nothing of how the session bus is found.
+  # The launcher may also publish the accessibility bus on the X root window, and a toolkit may look
+  # there as well; without it, the only way to the registry is the session bus this test is about.
   xprop -root -remove AT_SPI_BUS 2>/dev/null
 
   "$program" </dev/null >/dev/null 2>"$work/stderr" &
@@ -63,7 +63,11 @@ read_the_tree() {
 
 case $mode in
 run-session | user-bus) ;;
-inside-run-session) read_the_tree; exit ;;
+inside-run-session)
+  trap 'kill "${kymalo:-}" 2>/dev/null' EXIT
+  read_the_tree
+  exit
+  ;;
 *) echo "usage: $0 PROGRAM run-session|user-bus" >&2; exit 2 ;;
 esac
 

@@ -9,15 +9,15 @@
 namespace {
 
 constexpr char SessionBusAddressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
-// No D-Bus library knows this transport: libdbus and GDBus fail on it at once, without a system
-// call, and neither falls back on launching a bus. The processes we start (the browser that
+// No D-Bus library knows this transport: libdbus and GDBus fail on it at once, before any
+// connection, and neither falls back on launching a bus. The processes we start (the browser that
 // opens the maker's site) inherit it and so launch none either.
 constexpr char NoSessionBusAddress[] = "disabled:";
 
-// The same test libdbus makes for a user bus (systemd's, or any that listens there): lstat, so a
+// The same test libdbus makes for a user bus (systemd's, or any bus there): lstat, so a
 // link does not count; ours; a socket. Anything looser or stricter than libdbus would either let
 // it launch a bus after all or hide a real one from it.
-bool UserBusListens()
+bool UserBusSocketExists()
 {
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         return false;
@@ -35,7 +35,7 @@ bool UserBusListens()
 // leave nothing behind there; every desktop has one, found by the first two ways, and keeps it.
 void KeepFromLaunchingASessionBus()
 {
-    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable) || UserBusListens())
+    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable) || UserBusSocketExists())
         return;
     qputenv(SessionBusAddressVariable, NoSessionBusAddress);
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The program writes no file and talks to nobody. Run idle for 2 s under strace, it must open nothing
-# for writing, create, rename or remove nothing, and connect to no network address. Reading (the
-# libraries, the fonts, Qt's own configuration) is its business.
-#   nothing_written.sh PROGRAM
-# Exits 77 (skipped) where this machine does not let strace trace.
+# The program writes no file, talks to nobody and starts no other process. Run idle for 2 s under
+# strace, which follows every thread and child, it must open nothing for writing, create, rename or
+# remove nothing, connect to no network address, and neither fork nor execute anything: only
+# threads of its own. Reading (the libraries, the fonts, Qt's own configuration) is its business.
+#   nothing_written.sh PROGRAM [x11]
+# With x11, on a virtual X display rather than Qt's offscreen platform, and with no D-Bus session
+# bus: there Qt's screen-reader bridge asks for one. Exits 77 (skipped) where this machine does not
+# let strace trace, or x11 is asked for without Xvfb.
 set -u
 program=$1
+platform=${2:-offscreen}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -21,12 +25,22 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A fresh, empty home: anything kept there for a later run would show up as a write.
 export HOME=$scratch/home
 mkdir "$HOME"
-unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
-export QT_QPA_PLATFORM=offscreen
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME DBUS_SESSION_BUS_ADDRESS
+if [ "$platform" = x11 ]; then
+  command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 77; }
+  . "$(dirname "$0")/support/xvfb.sh"
+  trap 'stop_xvfb; rm -rf "$scratch"' EXIT
+  start_xvfb || exit 1
+  unset QT_QPA_PLATFORM
+else
+  export QT_QPA_PLATFORM=offscreen
+fi
 
 trace=$scratch/trace
-strace -f -ff -qq -s 1024 -o "$trace" \
-  -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,connect,socket \
+writes=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat
+network=connect,socket
+processes=execve,execveat,fork,vfork,clone,clone3
+strace -f -ff -qq -s 1024 -o "$trace" -e trace="$writes,$network,$processes" \
   timeout -s TERM 2 "$program" </dev/null >/dev/null 2>"$scratch/stderr"
 status=$?
 if [ "$status" -ne 124 ]; then
@@ -42,8 +56,14 @@ report() {
   echo "FAIL: $1"
   found=1
 }
-while IFS= read -r line; do
+# timeout, which strace starts and which starts the program, forks and executes by right; nothing
+# else may. A thread is a clone that shares the process (CLONE_THREAD); any other clone, fork or
+# vfork is a new process, and the one execve allowed is the program's own start.
+timeout_trace=$(grep -l -m 1 '^execve(".*/timeout", ' "$trace".*)
+program_started=0
+while IFS=$'\t' read -r file line; do
   call=${line%%(*}
+  [ "$file" = "$timeout_trace" ] && [[ $call =~ ^(execve|execveat|fork|vfork|clone|clone3)$ ]] && continue
   case $call in
   open | openat)
     flags=$(sed -E 's/.*", ([A-Z_|]+).*/\1/' <<<"$line")
@@ -59,8 +79,19 @@ while IFS= read -r line; do
   connect)
     grep -qE 'sa_family=AF_INET6?[,}]' <<<"$line" && report "connected to the network: $line"
     ;;
+  execve | execveat)
+    if [ "$program_started" -eq 0 ] && [[ $line == "$call(\"$program\", "* ]]; then
+      program_started=1
+    else
+      report "started a process: $line"
+    fi
+    ;;
+  fork | vfork) report "started a process: $line" ;;
+  clone | clone3)
+    grep -qE '[=|]CLONE_THREAD[|,}]' <<<"$line" || report "started a process: $line"
+    ;;
   esac
-done < <(cat "$trace".*)
+done < <(for file in "$trace".*; do sed "s|^|$file\t|" "$file"; done)
 
 [ "$found" -eq 0 ] || exit 1
-echo "$(cat "$trace".* | wc -l) calls traced in $(ls "$trace".* | wc -l) processes and threads: nothing written, nothing sent"
+echo "$(cat "$trace".* | wc -l) calls traced in $(ls "$trace".* | wc -l) processes and threads: nothing written, nothing sent, no process started"

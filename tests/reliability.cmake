@@ -57,8 +57,23 @@ set_tests_properties(program_without_display PROPERTIES LABELS environment)
 find_program(KYMALO_STRACE strace)
 if(KYMALO_STRACE)
   add_test(NAME nothing_written COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/nothing_written.sh $<TARGET_FILE:kymalo>)
-  set_tests_properties(nothing_written PROPERTIES SKIP_RETURN_CODE 77 LABELS environment)
+  add_test(NAME nothing_written_x11
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/nothing_written.sh $<TARGET_FILE:kymalo> x11)
+  set_tests_properties(nothing_written nothing_written_x11 PROPERTIES SKIP_RETURN_CODE 77 LABELS environment)
 endif()
+
+# An X session without a D-Bus session bus gains none from the program, whichever way it lacks one;
+# a session that has one, named or at the user bus's socket, still reads the program's accessible tree.
+foreach(case no-variable empty-variable bus-not-a-socket)
+  add_test(NAME nothing_left_behind_${case}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/nothing_left_behind.sh $<TARGET_FILE:kymalo> ${case})
+  set_tests_properties(nothing_left_behind_${case} PROPERTIES SKIP_RETURN_CODE 77 LABELS environment)
+endforeach()
+foreach(mode run-session user-bus)
+  add_test(NAME accessible_on_session_bus_${mode}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/accessible_on_session_bus.sh $<TARGET_FILE:kymalo> ${mode})
+  set_tests_properties(accessible_on_session_bus_${mode} PROPERTIES SKIP_RETURN_CODE 77 LABELS environment)
+endforeach()
 
 # memcheck cannot run what AddressSanitizer has built, and sees nothing there that ASan does not.
 find_program(KYMALO_VALGRIND valgrind)

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "application.h"
+#include "session_bus.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -34,6 +35,9 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext&, const QString& messag
 
 int RunKymalo(int argc, char* argv[])
 {
+    // Before the application object: it starts threads, beside which changing the environment is
+    // unsafe, and from then on anything of Qt may ask libdbus for the session bus.
+    KeepFromLaunchingASessionBus();
     const QtMessageHandler usual = qInstallMessageHandler(HoldOrFail);
     QApplication application(argc, argv);
     qInstallMessageHandler(usual);

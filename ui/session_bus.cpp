@@ -1,0 +1,41 @@
+#include "session_bus.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char SessionBusAddressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
+// No D-Bus library knows this transport: libdbus and GDBus fail on it at once, before any
+// connection, and neither falls back on launching a bus. The processes we start (the browser that
+// opens the maker's site) inherit it and so launch none either.
+constexpr char NoSessionBusAddress[] = "disabled:";
+
+// The same test libdbus makes for a user bus (systemd's, or any bus there): lstat, so a
+// link does not count; ours; a socket. Anything looser or stricter than libdbus would either let
+// it launch a bus after all or hide a real one from it.
+bool UserBusSocketExists()
+{
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return false;
+    const QByteArray path = qgetenv("XDG_RUNTIME_DIR") + "/bus";
+    struct stat bus {};
+    return ::lstat(path.constData(), &bus) == 0 && bus.st_uid == ::getuid() && S_ISSOCK(bus.st_mode);
+}
+
+}  // namespace
+
+// libdbus, asked for the session bus, takes DBUS_SESSION_BUS_ADDRESS (empty counts as unset), then
+// a user bus at $XDG_RUNTIME_DIR/bus, and failing both it "autolaunches": it runs dbus-launch,
+// which writes ~/.dbus/session-bus/ and starts a dbus-daemon that outlives the program as long as
+// the X display lasts. A bare X server, ssh -X or a thin client has no bus, and the program must
+// leave nothing behind there; every desktop has one, found by the first two ways, and keeps it.
+void KeepFromLaunchingASessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable) || UserBusSocketExists())
+        return;
+    qputenv(SessionBusAddressVariable, NoSessionBusAddress);
+}

@@ -5,9 +5,7 @@
 
 #include "window_probe.h"
 
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>

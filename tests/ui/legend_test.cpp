@@ -7,7 +7,6 @@
 
 #include <QClipboard>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QWheelEvent>

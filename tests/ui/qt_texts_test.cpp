@@ -3,13 +3,11 @@
 // French like every text of the program, whatever the locale it starts under: the registrations
 // run this under a French, an English, a German and the C locale.
 #include "application.h"
-#include "picture_box.h"
 #include "unit1.h"
 
 #include "window_probe.h"
 
 #include <QAccessible>
-#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>

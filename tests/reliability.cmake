@@ -52,7 +52,9 @@ kymalo_environment_case(without_freesans LC_ALL=C.UTF-8 FONTCONFIG_FILE=${KYMALO
 
 add_test(NAME program_without_display
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh no-display $<TARGET_FILE:kymalo>)
-set_tests_properties(program_without_display PROPERTIES LABELS environment)
+add_test(NAME program_without_display_plugin
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh no-plugin $<TARGET_FILE:kymalo>)
+set_tests_properties(program_without_display program_without_display_plugin PROPERTIES LABELS environment)
 
 find_program(KYMALO_STRACE strace)
 if(KYMALO_STRACE)

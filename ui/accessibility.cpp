@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -86,8 +87,55 @@ public:
     explicit ChartInterface(QWidget* chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
 };
 
+// A plain widget that is a top-level window is read as a frame, by its title. Qt would read it as
+// a filler, and while it is minimised by its icon text, which this window never sets.
+class WindowInterface : public QAccessibleWidget {
+public:
+    explicit WindowInterface(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// The picture is a link that takes no keyboard focus: a screen reader activates it by its one
+// action, which does what a click does.
+class PictureInterface : public QAccessibleWidget, public QAccessibleImageInterface {
+public:
+    explicit PictureInterface(PictureBox* picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ImageInterface)
+            return static_cast<QAccessibleImageInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            picture()->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    QString imageDescription() const override { return text(QAccessible::Description); }
+    QSize imageSize() const override { return picture()->pixmap().size(); }
+    QPoint imagePosition() const override { return rect().topLeft(); }
+
+private:
+    PictureBox* picture() const { return static_cast<PictureBox*>(widget()); }
+};
+
 QAccessibleInterface* KymaloInterface(const QString&, QObject* object)
 {
+    if (auto* window = qobject_cast<TForm1*>(object))
+        return new WindowInterface(window);
+    if (auto* picture = qobject_cast<PictureBox*>(object))
+        return new PictureInterface(picture);
     if (auto* label = qobject_cast<QLabel*>(object); label && label->property(ReadingTopic).isValid())
         return new ReadingInterface(label);
     if (auto* bar = qobject_cast<QScrollBar*>(object); bar && bar->property(InvertedBar).toBool())
@@ -130,16 +178,24 @@ void TForm1::describeControls()
     setAccessibleDescription(QStringLiteral("Ondes progressives et ondes stationnaires. La touche %1 démarre ou "
                                             "arrête l'animation de la page affichée.")
                                  .arg(key));
+    UseOwnInterface(this);
     Describe(PageControl1, QStringLiteral("Pages"));
+    // The page control's own stack of pages, which a screen reader meets between the tabs' control
+    // and the page in front.
+    if (auto* stack = PageControl1->findChild<QStackedWidget*>())
+        Describe(stack, QStringLiteral("Page affichée"));
     Describe(TabSheet1, QStringLiteral("Une onde"),
              QStringLiteral("Une onde progressive vers la droite : amplitude, longueur d'onde et vitesse, "
                             "période et fréquence."));
     Describe(TabSheet2, QStringLiteral("Deux ondes"),
              QStringLiteral("Deux ondes de sens contraires et leur somme."));
 
-    const QString startStop = QStringLiteral("Démarrer ou arrêter l'animation");
-    Describe(btn1, startStop, QStringLiteral("Anime l'onde de la page. Touche %1.").arg(key));
-    Describe(btn2, startStop, QStringLiteral("Anime les deux ondes et leur somme. Touche %1.").arg(key));
+    // The buttons are read by what they show, "Start" or "Stop", and whether they are down: a fixed
+    // name would hide both.
+    btn1->setAccessibleDescription(
+        QStringLiteral("Démarrer ou arrêter l'animation de l'onde de la page. Touche %1.").arg(key));
+    btn2->setAccessibleDescription(
+        QStringLiteral("Démarrer ou arrêter l'animation des deux ondes et de leur somme. Touche %1.").arg(key));
 
     Describe(scrolla, QStringLiteral("Amplitude"), QStringLiteral("De 0 à 100 u ; le haut de la barre donne 100 u."));
     scrolla->setProperty(InvertedBar, true);
@@ -166,6 +222,7 @@ void TForm1::describeControls()
 
     Describe(Image1, QStringLiteral("Schéma de la longueur d'onde — lien vers le site du fabricant"),
              QStringLiteral("Un clic ouvre %1 dans le navigateur.").arg(MakerSiteAddress));
+    UseOwnInterface(Image1);
 
     Describe(Chart2, QStringLiteral("Onde progressive"),
              QStringLiteral("L'élongation de l'onde, de -100 à 100 u, le long de x, de 0 à 1000 m. La courbe rouge "
@@ -179,6 +236,17 @@ void TForm1::describeControls()
         UseOwnInterface(chart);
 
     Describe(Memo1, QStringLiteral("Légende des couleurs"));
+    // The parts the text box is made of: the surface its text is drawn on, and the scroll bars it
+    // keeps hidden.
+    Describe(Memo1->viewport(), QStringLiteral("Texte de la légende"));
+    const QString vertical = QStringLiteral("Défilement vertical de la légende, jamais affiché");
+    const QString horizontal = QStringLiteral("Défilement horizontal de la légende, jamais affiché");
+    for (QScrollBar* bar : {Memo1->verticalScrollBar(), Memo1->horizontalScrollBar()}) {
+        const QString& name = bar->orientation() == Qt::Vertical ? vertical : horizontal;
+        Describe(bar, name);
+        if (bar->parentWidget() != Memo1)
+            Describe(bar->parentWidget(), name);
+    }
     Describe(chw1, QStringLiteral("Afficher l'onde rouge"), QStringLiteral("L'onde qui va vers la droite."));
     Describe(chw2, QStringLiteral("Afficher l'onde verte"), QStringLiteral("L'onde qui va vers la gauche."));
     Describe(chw3, QStringLiteral("Afficher la somme"), QStringLiteral("La courbe bleue, somme des deux ondes."));

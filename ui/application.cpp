@@ -4,8 +4,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace {
 
@@ -26,6 +29,19 @@ public:
 private:
     static constexpr int ToolTipWakeUpMs = 500;
 };
+
+// Every text of ours is fixed French, whatever the user's locale; the texts Qt draws by itself
+// (context menus, the message box's button, names a screen reader reads) follow its own French
+// catalogue. Only the catalogue is French: numbers keep the user's regional settings.
+void UseQtsFrenchTexts(QApplication& application)
+{
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 }  // namespace
 
@@ -50,6 +66,9 @@ QFont WindowFont()
 
 void ConfigureApplication(QApplication& application)
 {
+    // Before any widget is made: some take their texts from the catalogue only when they are built
+    // (the tab bar's scroll buttons).
+    UseQtsFrenchTexts(application);
     QApplication::setApplicationName(QStringLiteral("Kymalo"));
     QApplication::setApplicationVersion(QStringLiteral(KYMALO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("kymalo"));

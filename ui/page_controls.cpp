@@ -3,10 +3,26 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
+
+// The style marks the focus of a check box or a tab, but not of a scroll bar or of a text box's
+// frame: a keyboard user could not tell where the arrow keys act. This mark is drawn over the
+// control's own edge, in the highlight colour, and takes no room, so nothing around it moves.
+void DrawFocusMark(QWidget& surface, const QRect& edge, int width)
+{
+    QPainter painter(&surface);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(surface.palette().color(QPalette::Highlight));
+    const QRegion inside(edge.adjusted(width, width, -width, -width));
+    painter.setClipRegion(QRegion(edge).subtracted(inside));
+    painter.drawRect(edge);
+}
 
 // Qt 6.4 lets the inverted controls of a scroll bar, which make the wheel turn the usual way, swap
 // Left and Right as well; here the arrow keys move the thumb the way they point.
@@ -25,6 +41,74 @@ protected:
         const bool towardsMaximum = (key == Qt::Key_Right) != isRightToLeft();
         triggerAction(towardsMaximum ? SliderSingleStepAdd : SliderSingleStepSub);
     }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        if (hasFocus())
+            DrawFocusMark(*this, rect(), FocusMarkWidth);
+    }
+
+private:
+    static constexpr int FocusMarkWidth = 2;
+};
+
+// A read-only text box whose every line always stays in view: it never scrolls, whatever the keys
+// (Space, Page Down, End, the arrows moving its hidden cursor), the wheel or a drag selecting past
+// its edge ask for, and the wheel does not zoom it either. Text can still be selected and copied.
+//
+// Every way the text box scrolls goes through its scroll bars, hidden as they are, and the text
+// box reckons them one line longer than a text that exactly fills it. Holding their ranges at
+// nothing holds the first line at the top.
+class FixedTextBox : public QPlainTextEdit {
+public:
+    explicit FixedTextBox(QWidget* parent) : QPlainTextEdit(parent)
+    {
+        for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+            connect(bar, &QScrollBar::rangeChanged, bar, [bar](int minimum, int maximum) {
+                if (minimum != 0 || maximum != 0)
+                    bar->setRange(0, 0);
+            });
+        }
+    }
+
+protected:
+    // With Ctrl the wheel would zoom the text, and its last lines would leave the box.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+
+    // The frame is painted by the text box itself, the text by its viewport: the mark takes the
+    // frame's line and the viewport's outermost pixels, which the text's margin leaves empty.
+    bool event(QEvent* event) override
+    {
+        const bool handled = QPlainTextEdit::event(event);
+        if (event->type() == QEvent::Paint && hasFocus())
+            DrawFocusMark(*this, rect(), frameWidth());
+        return handled;
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPlainTextEdit::paintEvent(event);
+        if (hasFocus())
+            DrawFocusMark(*viewport(), viewport()->rect(), ViewportMarkWidth);
+    }
+
+    // The text box repaints only where its cursor was when the focus comes and goes; the mark
+    // runs all round.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QPlainTextEdit::focusInEvent(event);
+        viewport()->update();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QPlainTextEdit::focusOutEvent(event);
+        viewport()->update();
+    }
+
+private:
+    static constexpr int ViewportMarkWidth = 1;
 };
 
 }  // namespace
@@ -66,6 +150,21 @@ QScrollBar* MakeScrollBar(QWidget* parent, const char* name, Qt::Orientation ori
     bar->setValue(position);
     bar->setFocusPolicy(Qt::StrongFocus);
     return bar;
+}
+
+QPlainTextEdit* MakeFixedTextBox(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
+{
+    auto* box = new FixedTextBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    box->setPlainText(text);
+    box->setReadOnly(true);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setTabChangesFocus(true);
+    box->setFocusPolicy(Qt::StrongFocus);
+    return box;
 }
 
 QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPlainTextEdit;
 class QRect;
 class QScrollBar;
 class QToolButton;
@@ -29,9 +30,14 @@ QLabel* MakeHintedLabel(QWidget* parent, const char* name, int left, int top, co
 void SetLabelText(QLabel* label, const QString& text);
 
 // A scroll bar stepping by 1 for its arrows, its trough and the keys, with a thumb of the usual
-// size, and a stop of the Tab key (Qt gives scroll bars no keyboard focus of their own).
+// size, and a stop of the Tab key (Qt gives scroll bars no keyboard focus of their own), which
+// shows a mark while it has the focus.
 QScrollBar* MakeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, const QRect& geometry,
                           int minimum, int maximum, int position);
+
+// A read-only text box, its words wrapped, with no scroll bars and nothing that scrolls it: every
+// line it shows at first stays in view. Tab leaves it, as it leaves any other control.
+QPlainTextEdit* MakeFixedTextBox(QWidget* parent, const char* name, const QRect& geometry, const QString& text);
 
 // A Start/Stop toggle that never takes the keyboard focus.
 QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption);

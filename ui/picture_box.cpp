@@ -34,6 +34,11 @@ void PictureBox::loadResource(const QString& name)
     throw std::runtime_error(QStringLiteral("Resource %1 not found").arg(name).toStdString());
 }
 
+void PictureBox::click()
+{
+    emit clicked();
+}
+
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
     mPressed = event->button() == Qt::LeftButton;

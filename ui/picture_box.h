@@ -13,6 +13,9 @@ public:
     // and takes its size. Throws when there is no such resource.
     void loadResource(const QString& name);
 
+    // What a click does, for the keyboard-less ways to activate the picture (a screen reader).
+    void click();
+
 signals:
     void clicked();
 

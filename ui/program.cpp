@@ -5,6 +5,7 @@
 #include "unit1.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstdio>
@@ -13,11 +14,51 @@
 
 namespace {
 
-// Qt ends the program with abort(), and so a core dump, when it cannot reach any display: no
-// DISPLAY, or one that does not answer. Only the window system can fail that early, so while the
-// application object is made, its messages are held back; a fatal one ends the program with a
-// plain message, naming what Qt said first (which display it could not reach), and exit status 1.
+// Qt ends the program with abort(), and so a core dump, when it cannot start on any display: no
+// plugin for the display system it was told to use, or a display that does not answer. Only the
+// window system can fail that early, so while the application object is made, its messages are
+// held back; a fatal one ends the program with a plain message that says which of the two went
+// wrong, and exit status 1.
 QStringList HeldMessages;
+
+// Qt's own words, in the order it says them: each plugin it looked for and did not find, then, as
+// it gives up, the plugins it has.
+const QRegularExpression MissingPlugin(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+const QRegularExpression AvailablePlugins(QStringLiteral("Available platform plugins are: ([^\n]*)\\."));
+
+QString FirstLine(const QString& message)
+{
+    return message.section(QLatin1Char('\n'), 0, 0);
+}
+
+QString WhyNoWindow(const QString& fatal)
+{
+    QStringList missing;
+    QStringList causes;
+    for (const QString& message : std::as_const(HeldMessages)) {
+        const QRegularExpressionMatch plugin = MissingPlugin.match(message);
+        if (plugin.hasMatch())
+            missing.append(QLatin1Char('"') + plugin.captured(1) + QLatin1Char('"'));
+        else
+            causes.append(FirstLine(message));
+    }
+    const QString unreachable = QStringLiteral("no display could be reached (%1)")
+                                    .arg(causes.isEmpty() ? FirstLine(fatal) : causes.first());
+    if (missing.isEmpty())
+        return unreachable;
+
+    const QRegularExpressionMatch available = AvailablePlugins.match(fatal);
+    QString why = QStringLiteral("the display system's plugin %1 %2 missing (%3)")
+                      .arg(missing.join(QStringLiteral(", ")),
+                           missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                           available.hasMatch()
+                               ? QStringLiteral("the plugins there are: %1").arg(available.captured(1))
+                               : QStringLiteral("no display plugin is installed"));
+    // A list of display systems ("wayland;xcb") may also have met one whose display did not answer.
+    if (!causes.isEmpty())
+        why += QStringLiteral(", and ") + unreachable;
+    return why;
+}
 
 void HoldOrFail(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -25,9 +66,7 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext&, const QString& messag
         HeldMessages.append(message);
         return;
     }
-    const QString cause = HeldMessages.isEmpty() ? message : HeldMessages.first();
-    std::fprintf(stderr, "kymalo: cannot show the window: no display could be reached (%s).\n",
-                 qPrintable(cause.section(QLatin1Char('\n'), 0, 0)));
+    std::fprintf(stderr, "kymalo: cannot show the window: %s.\n", qPrintable(WhyNoWindow(message)));
     std::_Exit(EXIT_FAILURE);
 }
 

@@ -55,18 +55,9 @@ void TForm1::buildTwoWavePage()
 
     scrolllb = MakeScrollBar(page, "scrolllb", Qt::Horizontal, {360, 384, 153, 17}, 20, 200, 100);
 
-    Memo1 = new QPlainTextEdit(page);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(8, 56, 145, 145);
-    Memo1->setPlainText(Legend.join(QLatin1Char('\n')));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setTabChangesFocus(true);
+    Memo1 = MakeFixedTextBox(page, "Memo1", {8, 56, 145, 145}, Legend.join(QLatin1Char('\n')));
     // Eleven lines of 13 pixels fill the box: the usual text margin would cut off the last one.
     Memo1->document()->setDocumentMargin(1);
-    Memo1->setFocusPolicy(Qt::StrongFocus);
 
     chw1 = MakeCheckBox(page, "chw1", {24, 216, 97, 17}, QStringLiteral("Onde  rouge"), Red);
     chw2 = MakeCheckBox(page, "chw2", {24, 240, 81, 17}, QStringLiteral("Onde verte"), Green);

@@ -3,6 +3,8 @@
 #   run_program.sh runs PROGRAM        still running after 2 s, and nothing printed
 #   run_program.sh no-display PROGRAM  with no display of any kind: a plain message on stderr and
 #                                      exit status 1, not a crash
+#   run_program.sh no-plugin PROGRAM   told to use a display system Qt has no plugin for: the same,
+#                                      and the message says that plugin is missing and which are there
 # The environment to run in (locale, scale, fonts, platform) comes from the caller.
 set -u
 mode=$1
@@ -43,8 +45,22 @@ no-display)
   [ "$(wc -l <"$scratch/stderr")" -le 2 ] || fail "more than a plain message"
   echo "stopped at once: $(head -n 1 "$scratch/stderr")"
   ;;
+no-plugin)
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=kymalo-nowhere timeout -s KILL 20 "$program" \
+    </dev/null >"$scratch/stdout" 2>"$scratch/stderr"
+  status=$?
+  [ "$status" -lt 128 ] || fail "killed by signal $((status - 128))"
+  [ "$status" -eq 1 ] || fail "exit status $status, not 1"
+  message=$(cat "$scratch/stderr")
+  grep -q 'plugin "kymalo-nowhere" is missing' <<<"$message" || fail "no message that names the missing plugin"
+  # Qt always has these two; the list must be the one Qt has, not a guess.
+  grep -q 'offscreen' <<<"$message" && grep -q 'xcb' <<<"$message" || fail "no list of the plugins there are"
+  grep -qi 'no display could be reached' <<<"$message" && fail "blames the display, not the plugin"
+  [ "$(wc -l <"$scratch/stderr")" -le 2 ] || fail "more than a plain message"
+  echo "stopped at once: $(head -n 1 "$scratch/stderr")"
+  ;;
 *)
-  echo "usage: $0 runs|no-display PROGRAM" >&2
+  echo "usage: $0 runs|no-display|no-plugin PROGRAM" >&2
   exit 2
   ;;
 esac

@@ -9,6 +9,7 @@
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -19,8 +20,19 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <utility>
+
+// Stands in for the desktop's URL opener.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -41,6 +53,12 @@ private slots:
     void readingsAreNamedWithTheValueTheyShow_data();
     void readingsAreNamedWithTheValueTheyShow();
     void amplitudeBarReadsAsTheAmplitude();
+
+    void windowIsAFrameNamedByItsTitleEvenMinimised();
+    void startStopButtonsReadWhatTheyShow_data();
+    void startStopButtonsReadWhatTheyShow();
+    void pictureIsActivatedByItsActionAndTakesNoFocus();
+    void nothingInTheTreeIsUnnamed();
 
 private:
     QWidget* control(const QString& name) const;
@@ -204,8 +222,6 @@ void AccessibilityTest::controlsAreNamedForWhatTheyDo_data()
     QTest::newRow("wavelength bar") << "scrolll" << "Longueur d'onde";
     QTest::newRow("speed bar") << "scrollv" << "Vitesse";
     QTest::newRow("green wavelength bar") << "scrolllb" << "Longueur d'onde de l'onde verte";
-    QTest::newRow("first page's button") << "btn1" << "Démarrer ou arrêter l'animation";
-    QTest::newRow("second page's button") << "btn2" << "Démarrer ou arrêter l'animation";
     QTest::newRow("red wave box") << "chw1" << "Afficher l'onde rouge";
     QTest::newRow("green wave box") << "chw2" << "Afficher l'onde verte";
     QTest::newRow("sum box") << "chw3" << "Afficher la somme";
@@ -264,6 +280,105 @@ void AccessibilityTest::amplitudeBarReadsAsTheAmplitude()
     value->setCurrentValue(80);
     QCOMPARE(mForm->scrolla->value(), 20);
     QCOMPARE(mForm->Label1->text(), QStringLiteral("Amplitude: 80 u"));
+}
+
+void AccessibilityTest::windowIsAFrameNamedByItsTitleEvenMinimised()
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(mForm.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Des Kymalo"));
+
+    mForm->showMinimized();
+    QTRY_VERIFY(mForm->isMinimized());
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Des Kymalo"));
+    mForm->showNormal();
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Des Kymalo"));
+}
+
+void AccessibilityTest::startStopButtonsReadWhatTheyShow_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("byKey");
+
+    QTest::newRow("first page, clicked") << 0 << "btn1" << false;
+    QTest::newRow("first page, F5") << 0 << "btn1" << true;
+    QTest::newRow("second page, F5 on a focused bar") << 1 << "btn2" << true;
+}
+
+void AccessibilityTest::startStopButtonsReadWhatTheyShow()
+{
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    QFETCH(bool, byKey);
+    if (page != 0) {
+        showPage(page);
+        mForm->scrolllb->setFocus();
+    }
+    auto* toggle = static_cast<QToolButton*>(control(button));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(toggle);
+    // A check box is the role under which a screen reader says whether it is down.
+    QCOMPARE(accessible->role(), QAccessible::CheckBox);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Start"));
+    QVERIFY(accessible->state().checkable);
+    QVERIFY(!accessible->state().checked);
+    QVERIFY(accessible->text(QAccessible::Description).startsWith(QStringLiteral("Démarrer ou arrêter l'animation")));
+
+    if (byKey)
+        pressStartStopKey();
+    else
+        QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Stop"));
+    QVERIFY(accessible->state().checked);
+}
+
+void AccessibilityTest::pictureIsActivatedByItsActionAndTakesNoFocus()
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(mForm->Image1);
+    QAccessibleActionInterface* actions = picture->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    QVERIFY(!picture->state().focusable);
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("http://") + MakerSiteAddress)});
+    QVERIFY(!mForm->Image1->hasFocus());
+    QVERIFY(OpenErrorBoxes().isEmpty());
+
+    QAccessibleImageInterface* image = picture->imageInterface();
+    QVERIFY(image != nullptr);
+    QCOMPARE(image->imageSize(), QSize(170, 80));
+}
+
+// A screen reader walks the whole tree, hidden parts included: each object says what it is.
+void AccessibilityTest::nothingInTheTreeIsUnnamed()
+{
+    QStringList unnamed;
+    const std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* node,
+                                                                                 const QString& path) {
+        const QString name = node->text(QAccessible::Name);
+        // A tab is a part of its tab bar, with no object of its own.
+        const QObject* object = node->object();
+        const QString here = path + QLatin1Char('/')
+                             + (object != nullptr ? QString::fromLatin1(object->metaObject()->className())
+                                                  : QStringLiteral("part"));
+        if (name.trimmed().isEmpty())
+            unnamed.append(here);
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            QVERIFY2(child != nullptr, qPrintable(here));
+            walk(child, here);
+        }
+    };
+    for (int page : {1, 0}) {
+        showPage(page);
+        walk(QAccessible::queryAccessibleInterface(mForm.get()), QString());
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(AccessibilityTest)

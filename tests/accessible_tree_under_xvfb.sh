@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The real program as a screen reader meets it: on a virtual display, in a D-Bus session of its own
+# with the accessibility bus and registry that a desktop runs, read through AT-SPI as Orca reads it
+# (tests/accessible_tree.py says what is checked). xdg-open is replaced by a recorder, so that
+# activating the picture starts no browser.
+#   tests/accessible_tree_under_xvfb.sh path/to/kymalo expected-url
+set -euo pipefail
+program=$1
+expected=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in dbus-run-session Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+# The bindings come with Debian's own Python, which a python3 earlier on PATH may not see.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+"$python" -c 'import pyatspi' 2>/dev/null || { echo "pyatspi is missing for $python (python3-pyatspi)"; exit 1; }
+
+# A session bus of its own, gone with the test: nothing reaches the machine's own session, and the
+# accessibility bus it starts on demand ends with it.
+if [ -z "${KYMALO_OWN_SESSION_BUS:-}" ]; then
+  exec dbus-run-session -- env KYMALO_OWN_SESSION_BUS=1 bash "$0" "$@"
+fi
+
+. "$here/support/xvfb.sh"
+work=$(mktemp -d)
+cleanup() { kill "${kymalo:-}" 2>/dev/null || true; wait "${kymalo:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"; }
+trap cleanup EXIT
+start_xvfb || exit 1
+
+mkdir "$work/bin" "$work/runtime"
+chmod 700 "$work/runtime"
+cat > "$work/bin/xdg-open" <<RECORDER
+#!/bin/sh
+printf '%s\n' "\$*" >> "$work/opened"
+RECORDER
+chmod +x "$work/bin/xdg-open"
+
+export XDG_RUNTIME_DIR=$work/runtime PATH=$work/bin:$PATH
+# Qt serves the tree only once a screen reader says it listens; this says it for one.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+unset QT_QPA_PLATFORM
+"$program" >/dev/null 2>&1 &
+kymalo=$!
+window=$(xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
+# There is no window manager to give the window the keyboard: F5 must reach it.
+xdotool windowfocus --sync "$window"
+
+"$python" "$here/accessible_tree.py" "$work/opened" "$expected"

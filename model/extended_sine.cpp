@@ -11,35 +11,42 @@
 // bound cannot tell, MPFR (correctly rounded by construction) decides.
 //
 // x = (-1)^s M 2^(e-63), M a 64-bit significand with its leading bit set.
-// 1. Reduction, for 1/2 <= |x| < 2^63: |x| 2/pi = k + f with k whole and |f| <= 1/2, from the
-//    exact 320-bit product of M with 256 bits of 2/pi; below 1/2, k = 0 and f is not needed.
-//    The product's bits above the point, taken mod 4, give k's quadrant: the multiples of 4 that the
-//    table's leading bits would add are whole turns. The phase is never wrapped by the model, so
-//    this product is what keeps hours of simulated time exact.
-// 2. r = f pi/2, |r| <= pi/4, and z = r^2, each as a normalised 128-bit fraction.
-// 3. sin r = r (1 - z/3! + z^2/5! - ...), cos r = 1 - z/2! + z^2/4! - ..., by Horner's rule in
-//    unsigned Q1.127: every partial sum of these alternating series lies in (0, 1], so nothing
-//    goes negative or overflows.
-// 4. sin x is +-sin r or +-cos r after k's quadrant; round its 128 bits to 64.
+// 1. Reduction, for |x| >= 2^-10: |x| 2/pi = k + f with k whole and |f| <= 1/2, from the exact
+//    320-bit product of M with 256 bits of 2/pi. The product's bits above the point, taken mod 4,
+//    give k's quadrant: the multiples of 4 that the table's leading bits would add are whole turns.
+//    The model never wraps its phases, so this product is what keeps hours of simulated time exact.
+//    Then sin |x| is +-sin(|f| pi/2) or +-cos(|f| pi/2) after the quadrant.
+// 2. |f| = j/256 + h with j whole and |h| <= 1/512, so that |f| pi/2 = a + t with a = j pi/512,
+//    whose sine and cosine come from a table (MPFR's, rounded to 128 bits), and |t| <= pi/1024:
+//    sin(a + t) = sin a cos t + cos a sin t, cos(a + t) = cos a cos t - sin a sin t.
+//    When j = 0, and when |x| < 2^-10 (then t = x exactly), the table has nothing to add and t is
+//    carried as a normalised 128-bit number, which keeps it exact relatively however small it is.
+// 3. With z = t^2 <= 9.5e-6: sin t = t (1 - z/3! + z^2/5! - ... - z^5/11!) and
+//    cos t = 1 - z/2! + ... - z^5/10!, in unsigned Q1.127; the first terms left out are below 2^-129.
+// 4. Round the result's 128 bits to 64.
 //
-// Error bound, with u = 2^-127 and lz the leading zeros of f's 192 kept bits (2^(-lz-1) <= |f|):
-// - f is within 2^-191 of the exact fraction: the table's truncation adds less than
-//   2^(e-255) <= 2^-193 and dropping f's bits past the 192nd less than 2^-192. Relative to f that
-//   is at most 2^(lz-190) (1 + 2^-69) for lz <= MaxLeadingZeros. Keeping f's leading 128 bits,
-//   pi/2 truncated to 128 bits and the product truncated to 128 bits add less than u each:
-//   r = r_exact (1 + er) with |er| < 1.01 2^(lz-190) + 3.01 u (er = 0 when |x| < 1/2).
-// - z is r^2 floored twice: z_exact - z < u + 2.01 |er| z_exact, and z <= 0.62.
-// - The series: each coefficient is rounded (u/2), each product floored (u), and an error carried
-//   in is multiplied by z < 1: less than 24 u for the 16 sine terms, 25.5 u for the 17 cosine terms;
-//   the first omitted term is below u/128. On [0, 0.62], |S'| <= 1/6, |C'| <= 1/2, S >= 0.9 and
-//   C >= 0.707.
-// - sine: 1.231 |er| + 27.9 u relatively (the last product floored adds u); cosine:
-//   0.881 |er| + 36.8 u. Both below 1.244 2^(lz-190) + 40.5 u.
-// The result's 128 bits y lie in [2^127, 2^128), so the error in units of y's last bit is below
-// 2^(lz-61.68) + 81: ErrorUnits below takes twice that. Round to nearest moves only at the
-// midpoints between extended values, 2^63 units apart in y's low half (2^62 just under a power of
-// two), and sin x is never a midpoint for x != 0 (it is transcendental). So whenever y's low 64
-// bits are further than that bound from 2^63, y and the exact sine round alike.
+// Error bound, with u = 2^-127:
+// - The reduction leaves f within 2^-191 of the exact fraction: the table's truncation adds less
+//   than 2^(e-255) <= 2^-193, dropping f's bits past the 192nd less than 2^-192.
+// - Each series: its coefficients are rounded (u/2), its products floored (u), and an error carried
+//   in is multiplied by w = z^2 < 2^-33: below 4 u in all; the first term left out is below u/4.
+//   On z <= 9.5e-6 both series lie within 1e-5 of 1 and move by at most z/2 when z moves.
+// - Table road (j >= 1): t is known to within 2^-133 (h's bits below 2^-136 dropped, pi/2
+//   truncated, the product floored), so sin t to within u/16 and cos t to within 4.8 u. With the
+//   table's values within u/4, both products floored and sin t's term shifted down, the sum is
+//   within 7.2 u. The result is at least sin(pi/1024) > 2^-8.4, so it is normalised by a shift of
+//   at most 9 bits, and its error in units of its last bit is below 7.2 2^shift.
+// - Small road (lz the leading zeros of f's 192 bits, so 2^(-lz-1) <= |f|): relative to f the
+//   reduction's error is at most 2^(lz-190) (1 + 2^-69) for lz <= MaxLeadingZeros; keeping f's
+//   leading 128 bits, pi/2 truncated and the product floored add below u each:
+//   t = t_exact (1 + et) with |et| < 1.01 2^(lz-190) + 3.01 u, and et = 0 when t is x itself.
+//   sin t = t S(z) is then off by at most |et| + 5.2 u relatively (the last product floored adds
+//   u), cos t by 4.8 u + 1e-5 |et|. The result lies in [2^127, 2^128), so in units of its last bit
+//   that is below 2^(lz-61.98) + 16.5.
+// ErrorUnits takes at least twice each bound. Round to nearest moves only at the midpoints between
+// extended values, 2^63 units apart in the result's low half (2^62 just under a power of two), and
+// sin x is never a midpoint for x != 0 (it is transcendental). So whenever the result's low 64 bits
+// are further than that bound from 2^63, the result and the exact sine round alike.
 namespace {
 
 using u64 = std::uint64_t;
@@ -99,57 +106,94 @@ constexpr std::array<u128, Count> SeriesTerms(int first)
     return terms;
 }
 
-// Enough terms that the first one left out, z^16/33! and z^17/34! at z = 0.62, is below 2^-134.
-constexpr auto SineTerms = SeriesTerms<16>(1);
-constexpr auto CosineTerms = SeriesTerms<17>(0);
+constexpr auto SineTerms = SeriesTerms<6>(1);    // sin t / t
+constexpr auto CosineTerms = SeriesTerms<6>(0);  // cos t
 
-// sum (-1)^n terms[n] z^n in Q1.127, for z in Q0.128. Its even and odd terms are two series in
-// w = z^2 with positive terms, summed by Horner's rule side by side (half the chain of products
-// one after the other that a single Horner sum would wait for), then
-// sum = even(w) - z odd(w).
-template <std::size_t Count>
-u128 Series(const std::array<u128, Count>& terms, u128 z)
+// sum (-1)^n terms[n] z^n in Q1.127, for z in Q0.128: its even and odd terms as two series in
+// w = z^2 with positive terms, summed side by side, then sum = even(w) - z odd(w).
+[[gnu::always_inline]] inline u128 Series(const std::array<u128, 6>& terms, u128 z)
 {
     const u128 w = MultiplyHigh(z, z);
-    std::size_t even = (Count - 1) / 2 * 2;
-    std::size_t odd = (Count - 2) / 2 * 2 + 1;
-    u128 evenSum = terms[even];
-    u128 oddSum = terms[odd];
-    while (even > 0 || odd > 1) {
-        if (even > 0) {
-            even -= 2;
-            evenSum = terms[even] + MultiplyHigh(w, evenSum);
-        }
-        if (odd > 1) {
-            odd -= 2;
-            oddSum = terms[odd] + MultiplyHigh(w, oddSum);
-        }
-    }
-    return evenSum - MultiplyHigh(z, oddSum);
+    const u128 even = terms[0] + MultiplyHigh(w, terms[2] + MultiplyHigh(w, terms[4]));
+    const u128 odd = terms[1] + MultiplyHigh(w, terms[3] + MultiplyHigh(w, terms[5]));
+    return even - MultiplyHigh(z, odd);
 }
 
-// Beyond this many leading zeros of f, its relative error could reach the 2^62 units that would
-// let the bound span two midpoints; no extended x below 2^63 comes that close to a multiple of pi/2
-// that we know of, and MPFR takes any that does.
+// sin and cos of j pi/512 for j = 0 ... 128, rounded to nearest in Q0.128 (cos 0 = 1 is never
+// read), computed by MPFR the first time a sine is taken.
+constexpr int TableSteps = 128;  // from 0 to pi/4
+struct AngleTable {
+    std::array<u128, TableSteps + 1> sine;
+    std::array<u128, TableSteps + 1> cosine;
+};
+
+u128 Fixed128(mpfr_t value, mpfr_t scratch)
+{
+    mpfr_mul_2ui(value, value, 128, MPFR_RNDN);
+    mpfr_rint(value, value, MPFR_RNDN);
+    mpfr_div_2ui(scratch, value, 64, MPFR_RNDN);
+    mpfr_floor(scratch, scratch);
+    const u64 high = mpfr_get_ui(scratch, MPFR_RNDN);
+    mpfr_mul_2ui(scratch, scratch, 64, MPFR_RNDN);
+    mpfr_sub(value, value, scratch, MPFR_RNDN);
+    return Join(high, mpfr_get_ui(value, MPFR_RNDN));
+}
+
+AngleTable ComputeAngleTable()
+{
+    AngleTable table{};
+    mpfr_t angle;
+    mpfr_t sine;
+    mpfr_t cosine;
+    mpfr_t scratch;
+    for (mpfr_t* v : {&angle, &sine, &cosine, &scratch})
+        mpfr_init2(*v, 256);
+    for (int j = 1; j <= TableSteps; ++j) {
+        mpfr_const_pi(angle, MPFR_RNDN);
+        mpfr_mul_ui(angle, angle, static_cast<unsigned long>(j), MPFR_RNDN);
+        mpfr_div_2ui(angle, angle, 9, MPFR_RNDN);
+        mpfr_sin_cos(sine, cosine, angle, MPFR_RNDN);
+        table.sine[static_cast<std::size_t>(j)] = Fixed128(sine, scratch);
+        table.cosine[static_cast<std::size_t>(j)] = Fixed128(cosine, scratch);
+    }
+    for (mpfr_t* v : {&angle, &sine, &cosine, &scratch})
+        mpfr_clear(*v);
+    return table;
+}
+
+const AngleTable& Angles()
+{
+    static const AngleTable table = ComputeAngleTable();
+    return table;
+}
+
+// Beyond this many leading zeros of f its relative error could reach the 2^62 units that would let
+// the bound span two midpoints. No x of the reduction's range comes near it: by the continued
+// fractions of 2^(e-62)/pi, which give the best approximations M 2^(e-62)/pi to whole numbers over
+// all 64-bit M, |f| >= 2^-73.65 for every exponent e from -10 to 62, so lz <= 73.
 constexpr int MaxLeadingZeros = 120;
-// Below this the reduced argument's own exponent, and the result's, stay clear of the subnormals.
+// Below this the result stays clear of the subnormals.
 constexpr int LowestFastExponent = -16000;
 constexpr int HighestFastExponent = 62;
+// Below this t is x itself: 2^-10 < pi/1024.
+constexpr int LowestReducedExponent = -10;
 
-u64 ErrorUnits(int leadingZeros)
+u64 SmallRoadErrorUnits(int leadingZeros)
 {
-    constexpr u64 SeriesAndRounding = 256;
-    return (u64{1} << (leadingZeros > 60 ? leadingZeros - 60 : 0)) + SeriesAndRounding;
+    constexpr u64 SeriesAndRounding = 40;
+    return (u64{1} << (leadingZeros > 61 ? leadingZeros - 61 : 0)) + SeriesAndRounding;
 }
 
-// The 64 bits of a 320-bit number (five words, least significant first) from bit `at` up.
-u64 BitsAt(const std::array<u64, 5>& words, int at)
+// The 64 bits of (high low) from bit `shift` of low up, 0 <= shift < 64, without a branch: the
+// second shift by 64 - shift, which C++ leaves undefined for shift = 0, is taken in two steps.
+u64 Funnel(u64 low, u64 high, int shift) { return (low >> shift) | ((high << 1) << (63 - shift)); }
+
+// -v for a 192-bit v, most significant word first.
+void Negate(u64& v2, u64& v1, u64& v0)
 {
-    const std::size_t word = static_cast<std::size_t>(at / 64);
-    const int shift = at % 64;
-    const u64 low = word < words.size() ? words[word] : 0;
-    const u64 high = word + 1 < words.size() ? words[word + 1] : 0;
-    return shift == 0 ? low : (low >> shift) | (high << (64 - shift));
+    v0 = ~v0 + 1;
+    v1 = ~v1 + (v0 == 0 ? 1 : 0);
+    v2 = ~v2 + (v0 == 0 && v1 == 0 ? 1 : 0);
 }
 
 }  // namespace
@@ -164,36 +208,73 @@ std::optional<SineApproximation> FastSineApproximation(ExtendedBits x)
     if (exponent < LowestFastExponent || exponent > HighestFastExponent)
         return std::nullopt;
 
-    u128 r;             // |r| = r 2^rExponent, r normalised
-    int rExponent;
-    bool rNegative = false;
+    u128 t;  // |t| = t 2^tExponent on the small road, t normalised
+    int tExponent;
+    bool fNegative = false;
     unsigned quadrant = 0;
     int leadingZeros = 0;
-    if (exponent <= -2) {
-        r = u128{x.significand} << 64;  // |x| < 1/2 < pi/4: r is x itself, exactly
-        rExponent = exponent - 127;
+    if (exponent < LowestReducedExponent) {
+        t = u128{x.significand} << 64;
+        tExponent = exponent - 127;
     } else {
-        std::array<u64, 5> product{};
-        u128 carry = 0;
-        for (std::size_t i = 0; i < TwoOverPi.size(); ++i) {
-            const u128 partial = u128{x.significand} * TwoOverPi[TwoOverPi.size() - 1 - i] + carry;
-            product[i] = Low(partial);
-            carry = High(partial);
-        }
-        product[4] = Low(carry);
-        // |x| 2/pi = product 2^-point, up to the table's truncation.
-        const int point = 319 - exponent;
-        quadrant = static_cast<unsigned>(BitsAt(product, point));
-        u64 f2 = BitsAt(product, point - 64);
-        u64 f1 = BitsAt(product, point - 128);
-        u64 f0 = BitsAt(product, point - 192);
+        // |x| 2/pi = (p4 p3 p2 p1 p0) 2^(exponent - 319), up to the table's truncation: the
+        // fraction's 192 bits start at bit 127 - exponent, in word 1 or 2, and two more bits above
+        // them give the quadrant.
+        const u128 m = x.significand;
+        const u128 t0 = m * TwoOverPi[3];
+        const u128 t1 = m * TwoOverPi[2] + High(t0);
+        const u128 t2 = m * TwoOverPi[1] + High(t1);
+        const u128 t3 = m * TwoOverPi[0] + High(t2);
+        const u64 p1 = Low(t1);
+        const u64 p2 = Low(t2);
+        const u64 p3 = Low(t3);
+        const u64 p4 = High(t3);
+        const int start = 127 - exponent;
+        const bool fromWord1 = start < 128;
+        const int bit = start % 64;
+        const u64 w0 = fromWord1 ? p1 : p2;
+        const u64 w1 = fromWord1 ? p2 : p3;
+        const u64 w2 = fromWord1 ? p3 : p4;
+        const u64 w3 = fromWord1 ? p4 : 0;
+        u64 f0 = Funnel(w0, w1, bit);
+        u64 f1 = Funnel(w1, w2, bit);
+        u64 f2 = Funnel(w2, w3, bit);
+        quadrant = static_cast<unsigned>(w3 >> bit);
         if ((f2 >> 63) != 0) {
-            // The fraction is 1/2 or more: take the next whole number and f = fraction - 1 < 0.
+            // The fraction is 1/2 or more: take the next whole number, and f = fraction - 1 < 0.
             ++quadrant;
-            rNegative = true;
-            f0 = ~f0 + 1;
-            f1 = ~f1 + (f0 == 0 ? 1 : 0);
-            f2 = ~f2 + (f0 == 0 && f1 == 0 ? 1 : 0);
+            fNegative = true;
+            Negate(f2, f1, f0);
+        }
+        // |f| = f2 2^-64 + ..., so j = round(256 |f|) comes from f2 alone.
+        const u64 j = (f2 + (u64{1} << 55)) >> 56;
+        if (j != 0) {
+            // h = |f| - j/256, |h| <= 1/512: the top word's difference fits 64 bits with its sign.
+            u64 h2 = f2 - (j << 56);
+            u64 h1 = f1;
+            u64 h0 = f0;
+            const bool hNegative = (h2 >> 63) != 0;
+            if (hNegative)
+                Negate(h2, h1, h0);
+            // |h| = (h2 h1 h0) 2^-192 with h2 < 2^55: its bits from 2^-136 down as one 128-bit number.
+            const u128 hBits = Join((h2 << 8) | (h1 >> 56), (h1 << 8) | (h0 >> 56));
+            const u128 t135 = MultiplyHigh(hBits, HalfPi);   // |t| 2^135
+            const u128 z = MultiplyHigh(t135, t135) >> 14;    // t^2 in Q0.128
+            const u128 cosT = Series(CosineTerms, z);          // Q1.127
+            const u128 sinT134 = MultiplyHigh(t135, Series(SineTerms, z));  // sin|t| 2^134
+            const AngleTable& angles = Angles();
+            const u128 sinA = angles.sine[static_cast<std::size_t>(j)];
+            const u128 cosA = angles.cosine[static_cast<std::size_t>(j)];
+            const bool cosine = (quadrant & 1) != 0;
+            // sin(a + t) = sin a cos t + cos a sin t; cos(a + t) = cos a cos t - sin a sin t.
+            const u128 first = MultiplyHigh(cosine ? cosA : sinA, cosT);
+            const u128 second = MultiplyHigh(cosine ? sinA : cosA, sinT134) >> 7;
+            const u128 sum = cosine != hNegative ? first - second : first + second;  // Q1.127
+            const int shift = LeadingZeros(sum);
+            const bool turnedOver = ((quadrant & 2) != 0) != (!cosine && fNegative);
+            constexpr u64 TableRoadError = 18;
+            return SineApproximation{negative != turnedOver, -127 - shift, High(sum << shift), Low(sum << shift),
+                                     TableRoadError << shift};
         }
         if (f2 != 0)
             leadingZeros = LeadingZeros(f2);
@@ -205,37 +286,33 @@ std::optional<SineApproximation> FastSineApproximation(ExtendedBits x)
             return std::nullopt;
         // f's leading 128 bits: |f| = fraction 2^(-leadingZeros-128).
         const u128 upper = Join(f2, f1);
-        const int shift = leadingZeros;
-        const u128 fraction = shift == 0 ? upper
-                              : shift < 64 ? (upper << shift) | (f0 >> (64 - shift))
-                                           : Join(f1, f0) << (shift - 64);
+        const u128 fraction = leadingZeros < 64 ? (upper << leadingZeros) | (f0 >> (64 - leadingZeros))
+                                                : Join(f1, f0) << (leadingZeros - 64);
         const Product256 scaled = Multiply(fraction, HalfPi);  // in [2^254, 2^256)
         const int normalise = (High(scaled.high) >> 63) != 0 ? 0 : 1;
-        r = normalise == 0 ? scaled.high : (scaled.high << 1) | (scaled.low >> 127);
-        rExponent = -leadingZeros - 127 - normalise;
+        t = normalise == 0 ? scaled.high : (scaled.high << 1) | (scaled.low >> 127);
+        tExponent = -leadingZeros - 127 - normalise;
     }
 
-    // |r| < 1, so 2 rExponent + 256 <= 0.
-    const int zShift = -(2 * rExponent + 256);
-    const u128 z = zShift >= 128 ? 0 : MultiplyHigh(r, r) >> zShift;
-
+    // |t| < 2^-8, so 2 tExponent + 256 < 0.
+    const int zShift = -(2 * tExponent + 256);
+    const u128 z = zShift >= 128 ? 0 : MultiplyHigh(t, t) >> zShift;
     const bool cosine = (quadrant & 1) != 0;
     u128 y;
     int yExponent;  // |sin x| ~ y 2^yExponent, y normalised
     if (cosine) {
-        const u128 c = Series(CosineTerms, z);  // in [0.7, 1] as Q1.127
+        const u128 c = Series(CosineTerms, z);  // just below 1 in Q1.127, or 1
         const int shift = LeadingZeros(c);
         y = c << shift;
         yExponent = -127 - shift;
     } else {
-        const Product256 product = Multiply(r, Series(SineTerms, z));  // in [0.45 2^255, 2^255)
+        const Product256 product = Multiply(t, Series(SineTerms, z));  // t 2^127 (1 - z/6 ...)
         const int shift = LeadingZeros(product.high);                 // 1 or 2
         y = (product.high << shift) | (product.low >> (128 - shift));
-        yExponent = rExponent + 1 - shift;
+        yExponent = tExponent + 1 - shift;
     }
-
-    const bool turnedOver = ((quadrant & 2) != 0) != (!cosine && rNegative);
-    return SineApproximation{negative != turnedOver, yExponent, High(y), Low(y), ErrorUnits(leadingZeros)};
+    const bool turnedOver = ((quadrant & 2) != 0) != (!cosine && fNegative);
+    return SineApproximation{negative != turnedOver, yExponent, High(y), Low(y), SmallRoadErrorUnits(leadingZeros)};
 }
 
 std::optional<ExtendedBits> FastExtendedSine(ExtendedBits x)

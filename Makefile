@@ -14,14 +14,16 @@ run: build
 # Every test twice: in the Release build with this processor's default extended arithmetic (native
 # on x86-64), then with the portable one, built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # where any report fails the run. Where both arithmetics can be built, each build also compares
-# them value by value.
+# them value by value, and the second build's window must look the same as the first's, pixel for
+# pixel.
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen $(CTEST)
 	$(MAKE) --no-print-directory sanitize-test
 
-sanitize-test: deps
+sanitize-test: build
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYMALO_SANITIZE=ON \
-	  -DKYMALO_EXTENDED=portable -DKYMALO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	  -DKYMALO_EXTENDED=portable -DKYMALO_BUILD_BENCH=OFF -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR)) \
+	  $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
@@ -42,7 +44,7 @@ test-arm64: build
 	@scripts/install-deps --arm64
 	cmake -S . -B $(ARM64_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DKYMALO_BUILD_PROGRAM=OFF -DKYMALO_BUILD_BENCH=OFF \
-	  -DKYMALO_HOST_MODEL_SWEEP=$(abspath $(BUILD_DIR))/tests/model_sweep
+	  -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR))
 	cmake --build $(ARM64_DIR) -j $(JOBS)
 	cd $(ARM64_DIR) && $(CTEST)
 

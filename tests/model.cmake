@@ -40,10 +40,12 @@ if(KYMALO_OTHER_EXTENDED)
   add_test(NAME extended_arithmetics_agree
            COMMAND bash ${KYMALO_SWEEP_AGREES} $<TARGET_FILE:model_sweep> $<TARGET_FILE:model_sweep_${KYMALO_OTHER_EXTENDED}>)
 endif()
-# Built for another processor: its sweep, run under the emulator, against the host's build of the model.
-set(KYMALO_HOST_MODEL_SWEEP "" CACHE FILEPATH "A model_sweep built for the host, to check a cross build's sweep against")
-if(KYMALO_HOST_MODEL_SWEEP)
-  add_test(NAME sweep_agrees_with_host
-           COMMAND bash ${KYMALO_SWEEP_AGREES} ${KYMALO_HOST_MODEL_SWEEP} ${CMAKE_CROSSCOMPILING_EMULATOR}
+# Another build of this source, whose results this one's must match: the host's, for a build for
+# another processor (whose programs run under the emulator), or the Release build, for the
+# sanitizer build with the other arithmetic.
+set(KYMALO_REFERENCE_BUILD "" CACHE PATH "Another build tree of Kymalo that this build's results must match")
+if(KYMALO_REFERENCE_BUILD)
+  add_test(NAME sweep_agrees_with_reference
+           COMMAND bash ${KYMALO_SWEEP_AGREES} ${KYMALO_REFERENCE_BUILD}/tests/model_sweep ${CMAKE_CROSSCOMPILING_EMULATOR}
                    $<TARGET_FILE:model_sweep>)
 endif()

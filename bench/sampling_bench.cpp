@@ -19,10 +19,17 @@ namespace {
 
 constexpr double TickTime = 123.4;
 
+// What a sampler may add to its sines. With the processor's arithmetic a point costs a division and
+// three more operations beside its sine, about a quarter of a correctly rounded sine; the integer
+// arithmetic's operations cost about as much as the sine again, and its figure is printed for
+// comparison only: what it is judged by is its cost against the native samplers'
+// (compare_arithmetics.sh).
 #ifdef KYMALO_PORTABLE_EXTENDED
 constexpr const char* ArithmeticName = "portable";
+constexpr double SamplingTarget = 0;
 #else
 constexpr const char* ArithmeticName = "native";
+constexpr double SamplingTarget = 1.35;
 #endif
 
 // The phases the samplers take at TickTime with the defaults, so that the sines cost what they cost
@@ -104,8 +111,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string name = ArithmeticName;
     reporter.PrintRatios(
-        {{name + " sin3 against 1002 bare extended sines", "BM_sin3", "BM_Floor_1002Sines", 1.15},
-         {name + " interf against 2002 bare extended sines", "BM_interf", "BM_Floor_2002Sines", 1.15},
+        {{name + " sin3 against 1002 bare extended sines", "BM_sin3", "BM_Floor_1002Sines", SamplingTarget},
+         {name + " interf against 2002 bare extended sines", "BM_interf", "BM_Floor_2002Sines", SamplingTarget},
          {name + " extended sine against the C library's sinl", "BM_Floor_2002Sines", "BM_LibrarySinl_2002", 0}});
     benchmark::Shutdown();
     return 0;

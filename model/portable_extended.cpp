@@ -12,7 +12,7 @@ __extension__ typedef unsigned __int128 u128;
 
 constexpr u64 High(u128 v) { return static_cast<u64>(v >> 64); }
 constexpr u64 Low(u128 v) { return static_cast<u64>(v); }
-constexpr u64 Half = u64{1} << 63;  // of the bits below a rounding point 64 bits up
+constexpr u64 Half = u64{1} << 63;  // half a unit of the last bit kept, in the 64 bits below it
 constexpr u64 QuietBit = u64{1} << 62;
 
 int LeadingZeros(u64 v) { return v == 0 ? 64 : __builtin_clzll(v); }

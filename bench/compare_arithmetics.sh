@@ -42,5 +42,7 @@ for sampler in sin3 interf; do
     echo "$(median "$scratch/portable.$round.csv" "BM_$sampler") $(median "$scratch/native.$round.csv" "BM_$sampler")"
   done | awk '{ print $1 / $2 }' | sort -g | awk -v sampler="$sampler" -v target="$Target" '
     { ratio[NR] = $1 }
-    END { printf "portable %s against native %s: %.2f (target <= %.2f)\n", sampler, sampler, ratio[int((NR + 1) / 2)], target }'
+    END {
+      printf "portable %s against native %s: %.2f (target <= %.2f)\n", sampler, sampler, ratio[int((NR + 1) / 2)], target
+    }'
 done

@@ -60,10 +60,22 @@ public:
     }
 
     constexpr NativeExtended operator-() const { return FromLongDouble(-mValue); }
-    friend constexpr NativeExtended operator+(NativeExtended a, NativeExtended b) { return FromLongDouble(a.mValue + b.mValue); }
-    friend constexpr NativeExtended operator-(NativeExtended a, NativeExtended b) { return FromLongDouble(a.mValue - b.mValue); }
-    friend constexpr NativeExtended operator*(NativeExtended a, NativeExtended b) { return FromLongDouble(a.mValue * b.mValue); }
-    friend constexpr NativeExtended operator/(NativeExtended a, NativeExtended b) { return FromLongDouble(a.mValue / b.mValue); }
+    friend constexpr NativeExtended operator+(NativeExtended a, NativeExtended b)
+    {
+        return FromLongDouble(a.mValue + b.mValue);
+    }
+    friend constexpr NativeExtended operator-(NativeExtended a, NativeExtended b)
+    {
+        return FromLongDouble(a.mValue - b.mValue);
+    }
+    friend constexpr NativeExtended operator*(NativeExtended a, NativeExtended b)
+    {
+        return FromLongDouble(a.mValue * b.mValue);
+    }
+    friend constexpr NativeExtended operator/(NativeExtended a, NativeExtended b)
+    {
+        return FromLongDouble(a.mValue / b.mValue);
+    }
     friend NativeExtended sin(NativeExtended x) { return FromBits(ExtendedSine(x.Bits())); }
 
 private:

@@ -205,8 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExtendedSine, KeepsTheSignOfZero)
 {
-    EXPECT_EQ(Text(ExtendedSine(MakeExtended(false, -ExtendedExponentBias, 0))), Text(MakeExtended(false, -ExtendedExponentBias, 0)));
-    EXPECT_EQ(Text(ExtendedSine(MakeExtended(true, -ExtendedExponentBias, 0))), Text(MakeExtended(true, -ExtendedExponentBias, 0)));
+    for (const bool negative : {false, true}) {
+        const ExtendedBits zero = MakeExtended(negative, -ExtendedExponentBias, 0);
+        EXPECT_EQ(Text(ExtendedSine(zero)), Text(zero));
+    }
 }
 
 TEST(ExtendedSine, OfInfinityOrNaNIsNaN)

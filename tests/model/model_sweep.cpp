@@ -249,7 +249,9 @@ int Write(std::uint64_t seed)
     // Half the times are the clock's own, up to six hours of one page running; half any double in
     // those six hours. The first calls take the ends of every range.
     std::mt19937_64 random(seed);
-    auto between = [&](int low, int high) { return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1)); };
+    auto between = [&](int low, int high) {
+        return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+    };
     auto timeOf = [&](int call) {
         if (call % 2 == 0)
             return tickTimes[static_cast<std::size_t>(between(1, SixHoursOfTicks))];

@@ -92,7 +92,8 @@ ExtendedBits Near(ExtendedBits first, std::mt19937_64& random)
     if (exponent < 1 || exponent >= ExtendedExponentMask)
         return second;
     if (random() % 8 == 0)
-        return {ExtendedLeadingBit, static_cast<std::uint16_t>((second.signAndExponent & ExtendedSignBit) | std::max(1, biased - 64))};
+        return {ExtendedLeadingBit,
+                static_cast<std::uint16_t>((second.signAndExponent & ExtendedSignBit) | std::max(1, biased - 64))};
     return {second.significand | ExtendedLeadingBit,
             static_cast<std::uint16_t>((second.signAndExponent & ExtendedSignBit) | exponent)};
 }
@@ -113,7 +114,8 @@ TEST_P(Operations, GiveTheProcessorsBitsForAMillionOperandPairs)
     for (int n = 0; n < 1000000; ++n) {
         const ExtendedBits a = AnyExtended(random);
         const ExtendedBits b = random() % 2 == 0 ? Near(a, random) : AnyExtended(random);
-        const ExtendedBits portable = GetParam().portable(PortableExtended::FromBits(a), PortableExtended::FromBits(b)).Bits();
+        const ExtendedBits portable =
+            GetParam().portable(PortableExtended::FromBits(a), PortableExtended::FromBits(b)).Bits();
         const ExtendedBits native = GetParam().native(NativeExtended::FromBits(a), NativeExtended::FromBits(b)).Bits();
         ASSERT_TRUE(Same(portable, native)) << Text(a) << " " << GetParam().name << " " << Text(b);
     }

@@ -1,24 +1,29 @@
 # The first two targets are the ones the README gives: each installs what is missing, then builds.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+ARM64_DIR ?= build-arm64
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test bench package clean deps configure build sanitize-test
+.PHONY: run test bench package clean deps configure build sanitize-test test-arm64
 
 run: build
 	./$(BUILD_DIR)/kymalo
 
-# Every test twice: in the Release build, then built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# Every test twice: in the Release build with this processor's default extended arithmetic (native
+# on x86-64), then with the portable one, built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# where any report fails the run. Where both arithmetics can be built, each build also compares
+# them value by value, and the second build's window must look the same as the first's, pixel for
+# pixel.
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen $(CTEST)
 	$(MAKE) --no-print-directory sanitize-test
 
-sanitize-test: deps
+sanitize-test: build
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYMALO_SANITIZE=ON \
-	  -DKYMALO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	  -DKYMALO_EXTENDED=portable -DKYMALO_BUILD_BENCH=OFF -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR)) \
+	  $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
@@ -29,7 +34,19 @@ sanitize-test: deps
 # Every figure on a line of its own with its target; benchmarks print, they assert nothing.
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+	@bench/compare_arithmetics.sh $(BUILD_DIR)/bench
 	@echo "== the whole program under Xvfb"; bench/whole_program.sh $(BUILD_DIR)/kymalo
+
+# The model and its tests for 64-bit ARM, with Debian's cross compiler, run under qemu-aarch64: there
+# the portable arithmetic is the default, and its sweep is checked value by value by this machine's
+# build. CI runs this after make test.
+test-arm64: build
+	@scripts/install-deps --arm64
+	cmake -S . -B $(ARM64_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DKYMALO_BUILD_PROGRAM=OFF -DKYMALO_BUILD_BENCH=OFF \
+	  -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR))
+	cmake --build $(ARM64_DIR) -j $(JOBS)
+	cd $(ARM64_DIR) && $(CTEST)
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB

@@ -1,5 +1,8 @@
 // Each sampler beside a bare loop of as many extended sines as it takes: 1002 for sin3 (the wave
-// and its source point), 2002 for interf. The ratio is what the sampling adds to the arithmetic.
+// and its source point), 2002 for interf. The ratio is what the sampling adds to the sines. The
+// same source is built with each extended arithmetic; bench/compare_arithmetics.sh sets the two
+// builds against each other.
+#include "extended.h"
 #include "wave_sampling.h"
 #include "wave_state.h"
 
@@ -9,27 +12,49 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr double TickTime = 123.4;
 
-// The same phases the samplers take, so that sinl's cost (which depends on the argument's size)
-// is the same on both sides.
-void BareSines(benchmark::State& state, int count, long double step, long double offset)
+// What a sampler may add to its sines. With the processor's arithmetic a point costs a division and
+// three more operations beside its sine, about a quarter of a correctly rounded sine; the integer
+// arithmetic's operations cost about as much as the sine again, and its figure is printed for
+// comparison only: what it is judged by is its cost against the native samplers'
+// (compare_arithmetics.sh).
+#ifdef KYMALO_PORTABLE_EXTENDED
+constexpr const char* ArithmeticName = "portable";
+constexpr double SamplingTarget = 0;
+#else
+constexpr const char* ArithmeticName = "native";
+constexpr double SamplingTarget = 1.35;
+#endif
+
+// The phases the samplers take at TickTime with the defaults, so that the sines cost what they cost
+// there (the reduction's work grows with the argument).
+std::vector<Extended> Phases(int count)
 {
+    const Extended b = ((TwoPi * 30) * TickTime) / 100;
+    std::vector<Extended> phases;
+    for (int i = 0; i < count; ++i)
+        phases.push_back((i % 1001 * TwoPi) / 100 - b);
+    return phases;
+}
+
+void BareSines(benchmark::State& state, int count)
+{
+    const std::vector<Extended> phases = Phases(count);
     for (auto _ : state) {
-        long double sum = 0;
-        for (int i = 0; i < count; ++i)
-            sum += std::sin(i * step - offset);
-        benchmark::DoNotOptimize(sum);
+        for (const Extended& phase : phases) {
+            const double y = static_cast<double>(sin(phase));
+            benchmark::DoNotOptimize(y);
+        }
     }
 }
 
-void BM_Floor_1002Sines(benchmark::State& state)
-{
-    BareSines(state, 1002, 6.283185307179586477L / 100, 6.283185307179586477L * 30 * TickTime / 100);
-}
+void BM_Floor_1002Sines(benchmark::State& state) { BareSines(state, 1002); }
 
 void BM_sin3(benchmark::State& state)
 {
@@ -39,10 +64,7 @@ void BM_sin3(benchmark::State& state)
         sin3(TickTime, 100, 30, 50, wave, source);
 }
 
-void BM_Floor_2002Sines(benchmark::State& state)
-{
-    BareSines(state, 2002, 6.283185307179586477L / 100, 6.283185307179586477L * 30 * TickTime / 100);
-}
+void BM_Floor_2002Sines(benchmark::State& state) { BareSines(state, 2002); }
 
 void BM_interf(benchmark::State& state)
 {
@@ -55,6 +77,24 @@ void BM_interf(benchmark::State& state)
     for (auto _ : state)
         interf(wave, right, left, sum);
 }
+
+// The C library's sinl over the same phases, where long double is extended: what the native build
+// cost before its sine became the correctly rounded one, printed for comparison.
+#ifndef KYMALO_PORTABLE_EXTENDED
+void BM_LibrarySinl_2002(benchmark::State& state)
+{
+    std::vector<long double> phases;
+    for (const Extended& phase : Phases(2002))
+        phases.push_back(phase.LongDouble());
+    for (auto _ : state) {
+        for (long double phase : phases) {
+            const double y = static_cast<double>(std::sin(phase));
+            benchmark::DoNotOptimize(y);
+        }
+    }
+}
+BENCHMARK(BM_LibrarySinl_2002);
+#endif
 
 }  // namespace
 
@@ -69,8 +109,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios({{"sin3 against 1002 bare extended sines", "BM_sin3", "BM_Floor_1002Sines", 1.15},
-                          {"interf against 2002 bare extended sines", "BM_interf", "BM_Floor_2002Sines", 1.15}});
+    const std::string name = ArithmeticName;
+    reporter.PrintRatios(
+        {{name + " sin3 against 1002 bare extended sines", "BM_sin3", "BM_Floor_1002Sines", SamplingTarget},
+         {name + " interf against 2002 bare extended sines", "BM_interf", "BM_Floor_2002Sines", SamplingTarget},
+         {name + " extended sine against the C library's sinl", "BM_Floor_2002Sines", "BM_LibrarySinl_2002", 0}});
     benchmark::Shutdown();
     return 0;
 }

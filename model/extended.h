@@ -1,14 +1,16 @@
 #pragma once
 
-#include <limits>
+// The extended precision the model computes in: 64-bit significand, every operation rounded to
+// nearest with ties to even, the sine correctly rounded. The build chooses how: the processor's own
+// long double where it is that format, integers everywhere else; both give the same bits.
+#ifdef KYMALO_PORTABLE_EXTENDED
+#include "portable_extended.h"
+using Extended = PortableExtended;
+#else
+#include "native_extended.h"
+using Extended = NativeExtended;
+#endif
 
-// The wave values are computed in the 80-bit extended format (64-bit significand, round to nearest
-// even) and rounded to double when stored. On another format every sample would come out with
-// other last bits, so refuse to build rather than draw subtly different curves.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Kymalo needs long double with a 64-bit significand (x86-64 extended precision): "
-              "the wave values are defined in that arithmetic.");
-
-// The extended value nearest to 2*pi (the literal carries more digits than the format holds, and
-// the compiler rounds it once to nearest).
-constexpr long double TwoPi = 6.283185307179586476925286766559005768394L;
+// The extended value nearest to 2 pi: pi's first 64 bits, C90FDAA22168C234, rounded up by the
+// next ones, C4C6...
+inline constexpr Extended TwoPi = Extended::FromBinary(0xc90fdaa22168c235, -61);

@@ -1,0 +1,254 @@
+#include "extended.h"
+#include "extended_sine.h"
+#include "portable_extended.h"
+
+#include <mpfr.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(ExtendedBits x)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%04x:%016llx", x.signAndExponent, static_cast<unsigned long long>(x.significand));
+    return text;
+}
+
+ExtendedBits MakeExtended(bool negative, int exponent, std::uint64_t significand)
+{
+    return {significand, static_cast<std::uint16_t>((negative ? ExtendedSignBit : 0) | (exponent + ExtendedExponentBias))};
+}
+
+// floor(2^bits v) of an MPFR constant, as 64-bit words, most significant first.
+std::vector<std::uint64_t> FixedPointWords(void (*constant)(mpfr_t), int bits)
+{
+    mpfr_t value;
+    mpfr_init2(value, 2048);
+    constant(value);
+    mpfr_mul_2si(value, value, bits, MPFR_RNDN);
+    mpfr_floor(value, value);
+    std::vector<std::uint64_t> words(static_cast<std::size_t>((bits + 64) / 64));
+    // Peel the words off the bottom: w = v mod 2^64, v = (v - w) / 2^64.
+    mpfr_t word;
+    mpfr_init2(word, 2048);
+    for (std::size_t i = words.size(); i-- > 0;) {
+        mpfr_div_2ui(word, value, 64, MPFR_RNDN);
+        mpfr_floor(word, word);
+        mpfr_mul_2ui(word, word, 64, MPFR_RNDN);
+        mpfr_sub(word, value, word, MPFR_RNDN);
+        words[i] = mpfr_get_ui(word, MPFR_RNDN);
+        mpfr_sub(value, value, word, MPFR_RNDN);
+        mpfr_div_2ui(value, value, 64, MPFR_RNDN);
+    }
+    mpfr_clear(word);
+    mpfr_clear(value);
+    while (words.size() > 1 && words.front() == 0)
+        words.erase(words.begin());
+    return words;
+}
+
+void TwoOverPi(mpfr_t value)
+{
+    mpfr_const_pi(value, MPFR_RNDN);
+    mpfr_ui_div(value, 2, value, MPFR_RNDN);
+}
+
+void HalfPi(mpfr_t value)
+{
+    mpfr_const_pi(value, MPFR_RNDN);
+    mpfr_div_2ui(value, value, 1, MPFR_RNDN);
+}
+
+TEST(FastSineConstants, AreTheLeadingBitsOfTwoOverPiAndHalfPi)
+{
+    const std::vector<std::uint64_t> twoOverPi = FixedPointWords(TwoOverPi, 256);
+    const std::vector<std::uint64_t> halfPi = FixedPointWords(HalfPi, 127);
+    EXPECT_EQ(std::vector<std::uint64_t>(FastSineTwoOverPi().begin(), FastSineTwoOverPi().end()), twoOverPi);
+    EXPECT_EQ(std::vector<std::uint64_t>(FastSineHalfPi().begin(), FastSineHalfPi().end()), halfPi);
+}
+
+TEST(ExtendedConstants, TwoPiIsTheExtendedValueNearestToTwoPi)
+{
+    mpfr_t twoPi;
+    mpfr_init2(twoPi, 64);
+    mpfr_const_pi(twoPi, MPFR_RNDN);
+    mpfr_mul_2ui(twoPi, twoPi, 1, MPFR_RNDN);
+    mpfr_mul_2si(twoPi, twoPi, 61, MPFR_RNDN);
+    const std::uint64_t significand = mpfr_get_ui(twoPi, MPFR_RNDN);
+    mpfr_clear(twoPi);
+    EXPECT_EQ(Text(TwoPi.Bits()), Text(MakeExtended(false, 2, significand)));
+}
+
+struct ArgumentFamily {
+    const char* name;
+    int count;
+    std::function<ExtendedBits(std::mt19937_64&)> draw;
+};
+
+void PrintTo(const ArgumentFamily& family, std::ostream* out) { *out << family.name; }
+
+class FastSine : public ::testing::TestWithParam<ArgumentFamily> {};
+
+// x exactly, in MPFR.
+void SetExtended(mpfr_t value, ExtendedBits x)
+{
+    const int exponent = (x.signAndExponent & ExtendedExponentMask) - ExtendedExponentBias;
+    mpfr_set_ui_2exp(value, x.significand, exponent - 63, MPFR_RNDN);
+    if ((x.signAndExponent & ExtendedSignBit) != 0)
+        mpfr_neg(value, value, MPFR_RNDN);
+}
+
+// The fast road's rounding is proven only through its error bound: so its approximation must lie
+// within that bound of the exact sine (computed at 400 bits), and wherever it answers it must give
+// MPFR's correctly rounded sine. On these families, which hold what the model computes and the
+// arguments hardest for the reduction, it must also answer: falling back to MPFR is for cases that
+// come once in billions.
+TEST_P(FastSine, StaysWithinItsErrorBoundAndAnswersWithTheCorrectlyRoundedSine)
+{
+    mpfr_t x;
+    mpfr_t exact;
+    mpfr_t error;
+    mpfr_init2(x, 64);
+    mpfr_init2(exact, 400);
+    mpfr_init2(error, 400);
+    std::mt19937_64 random(20240917);
+    double worst = 0;  // the largest error seen, as a share of its bound
+    for (int n = 0; n < GetParam().count; ++n) {
+        const ExtendedBits bits = GetParam().draw(random);
+        const std::optional<SineApproximation> y = FastSineApproximation(bits);
+        ASSERT_TRUE(y) << "no approximation for " << Text(bits);
+        SetExtended(x, bits);
+        mpfr_sin(exact, x, MPFR_RNDN);
+        ASSERT_EQ(y->negative, mpfr_signbit(exact) != 0) << "sin of " << Text(bits);
+        mpfr_abs(exact, exact, MPFR_RNDN);
+        mpfr_mul_2si(exact, exact, -y->exponent, MPFR_RNDN);  // in units of the approximation's last bit
+        mpfr_set_ui(error, y->high, MPFR_RNDN);
+        mpfr_mul_2ui(error, error, 64, MPFR_RNDN);
+        mpfr_add_ui(error, error, y->low, MPFR_RNDN);
+        mpfr_sub(error, error, exact, MPFR_RNDN);
+        mpfr_abs(error, error, MPFR_RNDN);
+        ASSERT_LT(mpfr_cmp_ui(error, y->errorUnits), 0)
+            << "sin of " << Text(bits) << ": off by " << mpfr_get_d(error, MPFR_RNDN) << " units, bound " << y->errorUnits;
+        worst = std::max(worst, mpfr_get_d(error, MPFR_RNDU) / static_cast<double>(y->errorUnits));
+
+        const std::optional<ExtendedBits> fast = FastExtendedSine(bits);
+        ASSERT_TRUE(fast) << "no answer for " << Text(bits);
+        ASSERT_EQ(Text(*fast), Text(MpfrExtendedSine(bits))) << "sin of " << Text(bits);
+    }
+    RecordProperty("worst_error_share_of_bound", std::to_string(worst));
+    mpfr_clear(x);
+    mpfr_clear(exact);
+    mpfr_clear(error);
+}
+
+std::uint64_t RandomSignificand(std::mt19937_64& random) { return random() | ExtendedLeadingBit; }
+
+// The model's own phases, a/lambda - b/lambda as the samplers compute them, over six hours.
+ExtendedBits ModelPhase(std::mt19937_64& random)
+{
+    const PortableExtended twoPi = TwoPi;
+    const int i = static_cast<int>(random() % 1001);
+    const PortableExtended lambda = static_cast<int>(20 + random() % 181);
+    const PortableExtended speed = static_cast<int>(10 + random() % 91);
+    const PortableExtended t = static_cast<double>(random() % 216000) / 10;
+    const PortableExtended a = (i * twoPi) / lambda;
+    const PortableExtended b = ((twoPi * speed) * t) / lambda;
+    return (random() % 2 == 0 ? a - b : a + b).Bits();
+}
+
+// The extended value nearest to k pi/2 and its neighbours: |x| mod pi/2 is then as small as the
+// format allows, which is where the reduction needs its extra bits.
+ExtendedBits NearMultipleOfHalfPi(std::mt19937_64& random)
+{
+    mpfr_t exact;
+    mpfr_init2(exact, 256);
+    mpfr_const_pi(exact, MPFR_RNDN);
+    const unsigned long k = 1 + random() % (1ul << (random() % 40));
+    mpfr_mul_ui(exact, exact, k, MPFR_RNDN);
+    mpfr_div_2ui(exact, exact, 1, MPFR_RNDN);
+    const long exponent = mpfr_get_exp(exact) - 1;
+    mpfr_mul_2si(exact, exact, 63 - exponent, MPFR_RNDN);
+    const std::uint64_t nearest = mpfr_get_ui(exact, MPFR_RNDN);
+    mpfr_clear(exact);
+    const std::uint64_t neighbour = nearest + (random() % 5) - 2;
+    if ((neighbour & ExtendedLeadingBit) == 0)
+        return MakeExtended(false, static_cast<int>(exponent), nearest);
+    return MakeExtended(random() % 2 == 0, static_cast<int>(exponent), neighbour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, FastSine,
+    ::testing::Values(
+        ArgumentFamily{"model_phases", 50000, ModelPhase},
+        ArgumentFamily{"any_significand_from_2e_minus70_to_2e63", 50000,
+                       [](std::mt19937_64& random) {
+                           return MakeExtended(random() % 2 == 0, -70 + static_cast<int>(random() % 133),
+                                           RandomSignificand(random));
+                       }},
+        ArgumentFamily{"near_multiples_of_half_pi", 20000, NearMultipleOfHalfPi},
+        ArgumentFamily{"tiny_down_to_2e_minus16000", 10000,
+                       [](std::mt19937_64& random) {
+                           return MakeExtended(random() % 2 == 0, -16000 + static_cast<int>(random() % 15931),
+                                           RandomSignificand(random));
+                       }}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(ExtendedSine, KeepsTheSignOfZero)
+{
+    for (const bool negative : {false, true}) {
+        const ExtendedBits zero = MakeExtended(negative, -ExtendedExponentBias, 0);
+        EXPECT_EQ(Text(ExtendedSine(zero)), Text(zero));
+    }
+}
+
+TEST(ExtendedSine, OfInfinityOrNaNIsNaN)
+{
+    for (const ExtendedBits x : {ExtendedBits{ExtendedLeadingBit, 0x7fff}, ExtendedBits{ExtendedLeadingBit, 0xffff},
+                                 ExtendedBits{0xc000000000000000, 0x7fff}}) {
+        const ExtendedBits y = ExtendedSine(x);
+        EXPECT_EQ(y.signAndExponent & ExtendedExponentMask, ExtendedExponentMask) << Text(x);
+        EXPECT_NE(y.significand & ~ExtendedLeadingBit, 0u) << Text(x) << " gives " << Text(y);
+    }
+}
+
+// Where the fast road declines: a subnormal's sine is the subnormal itself, and beyond 2^63 MPFR
+// reduces the argument; both against a sine computed at 256 bits.
+TEST(ExtendedSine, TakesMpfrBeyondTheFastRoad)
+{
+    const ExtendedBits subnormal{0x0000123456789abc, 0x8000};
+    EXPECT_FALSE(FastExtendedSine(subnormal));
+    EXPECT_EQ(Text(ExtendedSine(subnormal)), Text(subnormal));
+
+    mpfr_t x;
+    mpfr_t y;
+    mpfr_init2(x, 64);
+    mpfr_init2(y, 256);
+    for (int exponent : {63, 100, 1000, 16383}) {
+        const ExtendedBits big = MakeExtended(false, exponent, 0xb504f333f9de6484);
+        EXPECT_FALSE(FastExtendedSine(big));
+        mpfr_set_ui_2exp(x, big.significand, exponent - 63, MPFR_RNDN);
+        mpfr_sin(y, x, MPFR_RNDN);
+        mpfr_prec_round(y, 64, MPFR_RNDN);
+        const ExtendedBits sine = ExtendedSine(big);
+        const bool negative = mpfr_signbit(y) != 0;
+        mpfr_abs(y, y, MPFR_RNDN);
+        const long e = mpfr_get_exp(y) - 1;
+        mpfr_mul_2si(y, y, 63 - e, MPFR_RNDN);
+        EXPECT_EQ(Text(sine), Text(MakeExtended(negative, static_cast<int>(e), mpfr_get_ui(y, MPFR_RNDN))))
+            << "sin(" << Text(big) << ")";
+    }
+    mpfr_clear(x);
+    mpfr_clear(y);
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+// The clock, the period and both samplers over a seeded sweep, computed by the model this program
+// is linked with, to compare two builds of it bit for bit:
+//   model_sweep write [SEED]   writes every input and every result to stdout
+//   model_sweep check          reads what another build wrote (the other extended arithmetic, or
+//                              another processor) and compares each result with its own
+// Where two results differ, MPFR settles it: it repeats the same operations in the same order, each
+// correctly rounded at 64 bits with the extended exponent range, and says which build is right.
+#include "wave_sampling.h"
+#include "wave_state.h"
+
+#include <mpfr.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ClockTicks = 100000;
+constexpr int Sin3Calls = 1000;    // 1002 samples each: the wave and its source point
+constexpr int InterfCalls = 500;   // 3 x 1001 samples each
+constexpr int SixHoursOfTicks = 216000;
+constexpr double SixHours = 21600;
+
+// Records: a tag, then doubles, each as its 64 bits in little-endian order, so that any two
+// processors read the same stream.
+enum Tag : unsigned char { ClockTag = 'C', PeriodTag = 'P', Sin3Tag = 'S', InterfTag = 'I', EndTag = 'E' };
+
+std::uint64_t BitsOf(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+double FromBits(std::uint64_t bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::string Hex(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%a", value);
+    return text;
+}
+
+void Put(unsigned char tag) { std::fputc(tag, stdout); }
+
+void Put(double value)
+{
+    unsigned char bytes[8];
+    const std::uint64_t bits = BitsOf(value);
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+    std::fwrite(bytes, 1, sizeof bytes, stdout);
+}
+
+[[noreturn]] void Truncated()
+{
+    std::fprintf(stderr, "model_sweep: the stream ends before its end record\n");
+    std::exit(2);
+}
+
+unsigned char GetTag()
+{
+    const int tag = std::fgetc(stdin);
+    if (tag == EOF)
+        Truncated();
+    return static_cast<unsigned char>(tag);
+}
+
+double GetDouble()
+{
+    unsigned char bytes[8];
+    if (std::fread(bytes, 1, sizeof bytes, stdin) != sizeof bytes)
+        Truncated();
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= std::uint64_t{bytes[i]} << (8 * i);
+    return FromBits(bits);
+}
+
+std::vector<double> SampleSin3(double t, double waveLength, double speed, double amplitude)
+{
+    PointListSink wave;
+    PointListSink source;
+    sin3(t, waveLength, speed, amplitude, wave, source);
+    std::vector<double> ys;
+    for (const CurvePoint& p : wave.points)
+        ys.push_back(p.y);
+    ys.push_back(source.points.at(0).y);
+    return ys;
+}
+
+std::vector<double> SampleInterf(double t, double leftWaveLength)
+{
+    WaveState state;
+    state.SetDefaults();
+    state.SimTime = t;
+    state.LeftWaveLength = leftWaveLength;
+    PointListSink right;
+    PointListSink left;
+    PointListSink sum;
+    interf(state, right, left, sum);
+    std::vector<double> ys;
+    for (int i = 0; i < CurvePointCount; ++i) {
+        ys.push_back(right.points[i].y);
+        ys.push_back(left.points[i].y);
+        ys.push_back(sum.points[i].y);
+    }
+    return ys;
+}
+
+// The extended arithmetic as MPFR computes it: 64 bits, exponents from the smallest subnormal,
+// 2^-16445 (MPFR's exponents are one above ours), to just below 2^16384.
+class Referee {
+public:
+    Referee()
+    {
+        mpfr_set_emin(-16444);
+        mpfr_set_emax(16384);
+        for (mpfr_t* v : {&mA, &mB, &mC})
+            mpfr_init2(*v, 64);
+    }
+    ~Referee()
+    {
+        for (mpfr_t* v : {&mA, &mB, &mC})
+            mpfr_clear(*v);
+    }
+    Referee(const Referee&) = delete;
+    Referee& operator=(const Referee&) = delete;
+
+    double Clock(double simTime)
+    {
+        mpfr_set_d(mA, simTime, MPFR_RNDN);
+        mpfr_set_str(mB, "0.1", 10, MPFR_RNDN);  // the extended value nearest to 0.1
+        Round(mpfr_add(mA, mA, mB, MPFR_RNDN), mA);
+        return mpfr_get_d(mA, MPFR_RNDN);
+    }
+
+    std::pair<double, double> Period(double waveLength, double speed)
+    {
+        mpfr_set_d(mA, waveLength, MPFR_RNDN);
+        Round(mpfr_div_d(mA, mA, speed, MPFR_RNDN), mA);
+        const double period = mpfr_get_d(mA, MPFR_RNDN);
+        mpfr_set_ui(mA, 1, MPFR_RNDN);
+        Round(mpfr_div_d(mA, mA, period, MPFR_RNDN), mA);
+        return {period, mpfr_get_d(mA, MPFR_RNDN)};
+    }
+
+    // sin3's y at point i (i = 1001: the source point), in the samplers' order of operations.
+    double Sin3(double t, double waveLength, double speed, double amplitude, int i)
+    {
+        if (i == CurvePointCount) {
+            TwoPi(mA);
+            mpfr_neg(mA, mA, MPFR_RNDN);
+            Round(mpfr_mul_d(mA, mA, speed, MPFR_RNDN), mA);
+            Round(mpfr_mul_d(mA, mA, t, MPFR_RNDN), mA);
+            Round(mpfr_div_d(mA, mA, waveLength, MPFR_RNDN), mA);
+        } else {
+            Phase(mA, t, waveLength, speed, i, -1);
+        }
+        return Sample(mA, amplitude);
+    }
+
+    // interf's y1, y2 or their double sum at point i (which = 0, 1, 2).
+    double Interf(double t, double leftWaveLength, int i, int which)
+    {
+        if (which == 2)
+            return Interf(t, leftWaveLength, i, 0) + Interf(t, leftWaveLength, i, 1);
+        if (which == 0)
+            Phase(mA, t, 100, 30, i, -1);
+        else
+            Phase(mA, t, leftWaveLength, 30, i, +1);
+        return Sample(mA, 20);
+    }
+
+private:
+    static void Round(int ternary, mpfr_t value) { mpfr_subnormalize(value, ternary, MPFR_RNDN); }
+
+    // The extended value nearest to 2 pi: twice the one nearest to pi.
+    static void TwoPi(mpfr_t value)
+    {
+        mpfr_const_pi(value, MPFR_RNDN);
+        mpfr_mul_2ui(value, value, 1, MPFR_RNDN);
+    }
+
+    // (i 2pi) / lambda -+ ((2pi c) t) / lambda
+    void Phase(mpfr_t result, double t, double waveLength, double speed, int i, int sign)
+    {
+        TwoPi(mB);
+        Round(mpfr_mul_si(mC, mB, i, MPFR_RNDN), mC);
+        Round(mpfr_div_d(mC, mC, waveLength, MPFR_RNDN), mC);
+        Round(mpfr_mul_d(mB, mB, speed, MPFR_RNDN), mB);
+        Round(mpfr_mul_d(mB, mB, t, MPFR_RNDN), mB);
+        Round(mpfr_div_d(mB, mB, waveLength, MPFR_RNDN), mB);
+        if (sign < 0)
+            Round(mpfr_sub(result, mC, mB, MPFR_RNDN), result);
+        else
+            Round(mpfr_add(result, mC, mB, MPFR_RNDN), result);
+    }
+
+    // sin(phase) amplitude, in extended, rounded to double.
+    double Sample(mpfr_t phase, double amplitude)
+    {
+        Round(mpfr_sin(mB, phase, MPFR_RNDN), mB);
+        Round(mpfr_mul_d(mB, mB, amplitude, MPFR_RNDN), mB);
+        return mpfr_get_d(mB, MPFR_RNDN);
+    }
+
+    mpfr_t mA;
+    mpfr_t mB;
+    mpfr_t mC;
+};
+
+int Write(std::uint64_t seed)
+{
+    WaveState clock;
+    clock.SetDefaults();
+    std::vector<double> tickTimes{0};
+    for (int tick = 1; tick <= SixHoursOfTicks; ++tick) {
+        clock.AdvanceClock();
+        tickTimes.push_back(clock.SimTime);
+    }
+    Put(ClockTag);
+    for (int tick = 1; tick <= ClockTicks; ++tick)
+        Put(tickTimes[tick]);
+
+    for (int waveLength = 40; waveLength <= 200; ++waveLength) {
+        for (int speed = 10; speed <= 100; ++speed) {
+            WaveState state;
+            state.SetDefaults();
+            state.SingleWaveLength = waveLength;
+            state.SingleSpeed = speed;
+            state.UpdateSinglePeriod();
+            Put(PeriodTag);
+            for (double value : {state.SingleWaveLength, state.SingleSpeed, state.SinglePeriod, state.SingleFrequency})
+                Put(value);
+        }
+    }
+
+    // Half the times are the clock's own, up to six hours of one page running; half any double in
+    // those six hours. The first calls take the ends of every range.
+    std::mt19937_64 random(seed);
+    auto between = [&](int low, int high) {
+        return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+    };
+    auto timeOf = [&](int call) {
+        if (call % 2 == 0)
+            return tickTimes[static_cast<std::size_t>(between(1, SixHoursOfTicks))];
+        return static_cast<double>(random() >> 11) * 0x1p-53 * SixHours;
+    };
+    for (int call = 0; call < Sin3Calls; ++call) {
+        double t = timeOf(call);
+        double waveLength = between(40, 200);
+        double speed = between(10, 100);
+        double amplitude = 100 - between(0, 100);
+        if (call < 4) {
+            t = call == 0 ? 0 : tickTimes[call == 1 ? 1 : SixHoursOfTicks];
+            waveLength = call % 2 == 0 ? 40 : 200;
+            speed = call % 2 == 0 ? 100 : 10;
+            amplitude = call == 3 ? 0 : 100;
+        }
+        Put(Sin3Tag);
+        for (double input : {t, waveLength, speed, amplitude})
+            Put(input);
+        for (double y : SampleSin3(t, waveLength, speed, amplitude))
+            Put(y);
+    }
+    for (int call = 0; call < InterfCalls; ++call) {
+        double t = timeOf(call);
+        double leftWaveLength = between(20, 200);
+        if (call < 4) {
+            t = call == 0 ? 0 : tickTimes[call == 1 ? 1 : SixHoursOfTicks];
+            leftWaveLength = call % 2 == 0 ? 20 : 200;
+        }
+        Put(InterfTag);
+        Put(t);
+        Put(leftWaveLength);
+        for (double y : SampleInterf(t, leftWaveLength))
+            Put(y);
+    }
+    Put(EndTag);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+class Checker {
+public:
+    int Run()
+    {
+        for (;;) {
+            switch (const unsigned char tag = GetTag()) {
+            case ClockTag: CheckClock(); break;
+            case PeriodTag: CheckPeriod(); break;
+            case Sin3Tag: CheckSin3(); break;
+            case InterfTag: CheckInterf(); break;
+            case EndTag: return Summary();
+            default:
+                std::fprintf(stderr, "model_sweep: unknown record '%c'\n", tag);
+                return 2;
+            }
+        }
+    }
+
+private:
+    // `what` and `reference` are called only for a difference: they describe the value and settle it.
+    template <typename What, typename Reference>
+    void Compare(double ours, double theirs, What what, Reference reference)
+    {
+        ++mCompared;
+        if (BitsOf(ours) == BitsOf(theirs))
+            return;
+        ++mDifferent;
+        const double right = reference();
+        const char* verdict = BitsOf(right) == BitsOf(ours)     ? "this build is right"
+                              : BitsOf(right) == BitsOf(theirs) ? "the other build is right"
+                                                                : "neither is right";
+        if (mDifferent <= 20)
+            std::printf("%s: this build %s, the other %s, MPFR %s: %s\n", what().c_str(), Hex(ours).c_str(),
+                        Hex(theirs).c_str(), Hex(right).c_str(), verdict);
+    }
+
+    void CheckClock()
+    {
+        WaveState state;
+        state.SetDefaults();
+        for (int tick = 1; tick <= ClockTicks; ++tick) {
+            const double before = state.SimTime;
+            state.AdvanceClock();
+            Compare(state.SimTime, GetDouble(), [&] { return "clock after " + std::to_string(tick) + " ticks"; },
+                    [&] { return mReferee.Clock(before); });
+        }
+        mClock = ClockTicks;
+    }
+
+    void CheckPeriod()
+    {
+        WaveState state;
+        state.SetDefaults();
+        state.SingleWaveLength = GetDouble();
+        state.SingleSpeed = GetDouble();
+        state.UpdateSinglePeriod();
+        const auto what = [&] {
+            return "period and frequency of " + std::to_string(state.SingleWaveLength) + " m at "
+                   + std::to_string(state.SingleSpeed) + " m/s";
+        };
+        const auto reference = [&] { return mReferee.Period(state.SingleWaveLength, state.SingleSpeed); };
+        Compare(state.SinglePeriod, GetDouble(), what, [&] { return reference().first; });
+        Compare(state.SingleFrequency, GetDouble(), what, [&] { return reference().second; });
+        ++mPeriods;
+    }
+
+    void CheckSin3()
+    {
+        const double t = GetDouble();
+        const double waveLength = GetDouble();
+        const double speed = GetDouble();
+        const double amplitude = GetDouble();
+        const std::vector<double> ys = SampleSin3(t, waveLength, speed, amplitude);
+        for (int i = 0; i <= CurvePointCount; ++i) {
+            const auto what = [&] {
+                return "sin3 at t = " + Hex(t) + " s, " + std::to_string(waveLength) + " m, " + std::to_string(speed)
+                       + " m/s, A " + std::to_string(amplitude) + ", "
+                       + (i == CurvePointCount ? "source point" : "point " + std::to_string(i));
+            };
+            Compare(ys[static_cast<std::size_t>(i)], GetDouble(), what,
+                    [&] { return mReferee.Sin3(t, waveLength, speed, amplitude, i); });
+        }
+        mSamples += CurvePointCount + 1;
+    }
+
+    void CheckInterf()
+    {
+        const double t = GetDouble();
+        const double leftWaveLength = GetDouble();
+        const std::vector<double> ys = SampleInterf(t, leftWaveLength);
+        for (std::size_t k = 0; k < ys.size(); ++k) {
+            const int i = static_cast<int>(k / 3);
+            const int which = static_cast<int>(k % 3);
+            const auto what = [&] {
+                return std::string("interf ") + (which == 0 ? "right" : which == 1 ? "left" : "sum") + " at t = "
+                       + Hex(t) + " s, left " + std::to_string(leftWaveLength) + " m, point " + std::to_string(i);
+            };
+            Compare(ys[k], GetDouble(), what, [&] { return mReferee.Interf(t, leftWaveLength, i, which); });
+        }
+        mSamples += 3 * CurvePointCount;
+    }
+
+    int Summary() const
+    {
+        std::printf("%ld values compared (the clock after 1 to %d ticks, %d periods and frequencies, %ld samples "
+                    "of sin3 and interf): %ld differ\n",
+                    mCompared, mClock, mPeriods, mSamples, mDifferent);
+        return mDifferent == 0 && mCompared > 0 ? 0 : 1;
+    }
+
+    Referee mReferee;
+    long mCompared = 0;
+    long mDifferent = 0;
+    long mSamples = 0;
+    int mClock = 0;
+    int mPeriods = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "write")
+        return Write(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1);
+    if (mode == "check")
+        return Checker().Run();
+    std::fprintf(stderr, "usage: model_sweep write [SEED] | model_sweep check\n");
+    return 2;
+}

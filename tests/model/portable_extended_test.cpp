@@ -1,0 +1,190 @@
+// The integer arithmetic against the processor's own: on x86-64 long double rounds each operation
+// exactly as the portable arithmetic claims to, so every result must agree to the last bit.
+#include "native_extended.h"
+#include "portable_extended.h"
+
+#include "bits.h"
+
+#include <mpfr.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(ExtendedBits x)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%04x:%016llx", x.signAndExponent, static_cast<unsigned long long>(x.significand));
+    return text;
+}
+
+double FromBitsOfDouble(std::uint64_t bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+bool IsNaN(ExtendedBits x)
+{
+    return (x.signAndExponent & ExtendedExponentMask) == ExtendedExponentMask && x.significand != ExtendedLeadingBit;
+}
+
+// NaNs agree as NaNs: which payload an operation on two of them keeps is of no concern here.
+::testing::AssertionResult Same(ExtendedBits portable, ExtendedBits native)
+{
+    if (portable == native || (IsNaN(portable) && IsNaN(native)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "portable " << Text(portable) << ", native " << Text(native);
+}
+
+// Values of every kind, weighted towards those where rounding is decided: whole ranges of the
+// exponent, the subnormals and their edge, the top of the range, zeros, infinities and NaNs.
+ExtendedBits AnyExtended(std::mt19937_64& random)
+{
+    const std::uint16_t sign = random() % 2 == 0 ? 0 : ExtendedSignBit;
+    std::uint64_t significand = random();
+    switch (random() % 16) {
+    case 0:
+        return {0, sign};
+    case 1:
+        return {ExtendedLeadingBit, static_cast<std::uint16_t>(sign | ExtendedExponentMask)};
+    case 2:
+        return {significand | 0xc000000000000000, static_cast<std::uint16_t>(sign | ExtendedExponentMask)};
+    case 3:
+        return {significand & ~ExtendedLeadingBit, sign};  // subnormal
+    case 4:
+        return {significand | ExtendedLeadingBit, static_cast<std::uint16_t>(sign | (1 + random() % 70))};
+    case 5:
+        return {significand | ExtendedLeadingBit, static_cast<std::uint16_t>(sign | (0x7ffe - random() % 70))};
+    case 6:
+        significand = ExtendedLeadingBit | (random() % 2 == 0 ? 0 : random() % 4);  // few bits set
+        break;
+    default:
+        significand |= ExtendedLeadingBit;
+        break;
+    }
+    const int exponent = 1 + static_cast<int>(random() % 0x7ffe);
+    return {significand, static_cast<std::uint16_t>(sign | exponent)};
+}
+
+// A second operand near the first: the same exponent give or take 70, so that sums cancel and
+// shifted-out bits decide the rounding, and sometimes exactly half a unit of the first.
+ExtendedBits Near(ExtendedBits first, std::mt19937_64& random)
+{
+    ExtendedBits second = AnyExtended(random);
+    const int biased = first.signAndExponent & ExtendedExponentMask;
+    if (biased == 0 || biased == ExtendedExponentMask || random() % 4 == 0)
+        return second;
+    const int exponent = biased - 70 + static_cast<int>(random() % 141);
+    if (exponent < 1 || exponent >= ExtendedExponentMask)
+        return second;
+    if (random() % 8 == 0)
+        return {ExtendedLeadingBit,
+                static_cast<std::uint16_t>((second.signAndExponent & ExtendedSignBit) | std::max(1, biased - 64))};
+    return {second.significand | ExtendedLeadingBit,
+            static_cast<std::uint16_t>((second.signAndExponent & ExtendedSignBit) | exponent)};
+}
+
+struct Operation {
+    const char* name;
+    std::function<PortableExtended(PortableExtended, PortableExtended)> portable;
+    std::function<NativeExtended(NativeExtended, NativeExtended)> native;
+};
+
+void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.name; }
+
+class Operations : public ::testing::TestWithParam<Operation> {};
+
+TEST_P(Operations, GiveTheProcessorsBitsForAMillionOperandPairs)
+{
+    std::mt19937_64 random(7);
+    for (int n = 0; n < 1000000; ++n) {
+        const ExtendedBits a = AnyExtended(random);
+        const ExtendedBits b = random() % 2 == 0 ? Near(a, random) : AnyExtended(random);
+        const ExtendedBits portable =
+            GetParam().portable(PortableExtended::FromBits(a), PortableExtended::FromBits(b)).Bits();
+        const ExtendedBits native = GetParam().native(NativeExtended::FromBits(a), NativeExtended::FromBits(b)).Bits();
+        ASSERT_TRUE(Same(portable, native)) << Text(a) << " " << GetParam().name << " " << Text(b);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OfTwoOperands, Operations,
+    ::testing::Values(Operation{"plus", [](auto a, auto b) { return a + b; }, [](auto a, auto b) { return a + b; }},
+                      Operation{"minus", [](auto a, auto b) { return a - b; }, [](auto a, auto b) { return a - b; }},
+                      Operation{"times", [](auto a, auto b) { return a * b; }, [](auto a, auto b) { return a * b; }},
+                      Operation{"over", [](auto a, auto b) { return a / b; }, [](auto a, auto b) { return a / b; }},
+                      Operation{"negated", [](auto a, auto) { return -a; }, [](auto a, auto) { return -a; }}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(Conversions, FromIntAreExact)
+{
+    std::mt19937_64 random(11);
+    std::vector<int> values{0, 1, -1, 2, 3, 100, 1000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (int n = 0; n < 100000; ++n)
+        values.push_back(static_cast<int>(static_cast<std::uint32_t>(random())));
+    for (int value : values)
+        ASSERT_TRUE(Same(PortableExtended(value).Bits(), NativeExtended(value).Bits())) << value;
+}
+
+TEST(Conversions, FromDoubleAreExactAndToDoubleRoundToNearestEven)
+{
+    std::mt19937_64 random(13);
+    for (int n = 0; n < 1000000; ++n) {
+        const double value = FromBitsOfDouble(random());
+        ASSERT_TRUE(Same(PortableExtended(value).Bits(), NativeExtended(value).Bits())) << Hex(value);
+
+        // Extended values around the double's whole range, with its subnormals, the halfway
+        // cases of its 53 bits and the overflow beyond its top.
+        ExtendedBits x{random() | ExtendedLeadingBit,
+                       static_cast<std::uint16_t>((random() % 2 == 0 ? 0 : ExtendedSignBit)
+                                                  | (ExtendedExponentBias - 1140 + random() % 2300))};
+        if (random() % 4 == 0)
+            x.significand = (x.significand & ~std::uint64_t{0x7ff}) | 0x400;
+        if (random() % 16 == 0)
+            x = AnyExtended(random);
+        const double portable = static_cast<double>(PortableExtended::FromBits(x));
+        const double native = static_cast<double>(NativeExtended::FromBits(x));
+        ASSERT_TRUE(SameBits(portable, native) || (std::isnan(portable) && std::isnan(native)))
+            << Text(x) << ": portable " << Hex(portable) << ", native " << Hex(native);
+    }
+}
+
+// MPFR's own long double conversions, independent of ours, show that the sine's road through MPFR
+// reads and writes the extended bits right: subnormals, the top of the range, both signs.
+TEST(MpfrSine, ReadsAndWritesTheExtendedBitsRight)
+{
+    mpfr_t x;
+    mpfr_t y;
+    mpfr_init2(x, 64);
+    mpfr_init2(y, 64);
+    std::mt19937_64 random(17);
+    for (int n = 0; n < 2000; ++n) {
+        ExtendedBits bits = AnyExtended(random);
+        if (IsNaN(bits) || (bits.signAndExponent & ExtendedExponentMask) == ExtendedExponentMask)
+            continue;
+        const long double value = NativeExtended::FromBits(bits).LongDouble();
+        mpfr_set_ld(x, value, MPFR_RNDN);
+        mpfr_sin(y, x, MPFR_RNDN);
+        const long double expected = mpfr_get_ld(y, MPFR_RNDN);
+        ASSERT_TRUE(Same(MpfrExtendedSine(bits), NativeExtended::FromLongDouble(expected).Bits()))
+            << "sin(" << Text(bits) << ")";
+    }
+    mpfr_clear(x);
+    mpfr_clear(y);
+}
+
+}  // namespace

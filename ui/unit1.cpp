@@ -62,6 +62,9 @@ TForm1::TForm1(QWidget* parent)
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    // The pages show the window's colour, the button face, like the strips around them.
+    for (QWidget* page : {TabSheet1, TabSheet2})
+        page->setAutoFillBackground(true);
     PageControl1->addTab(TabSheet1, QStringLiteral("Une onde"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Deux ondes"));
     PageControl1->setCurrentWidget(TabSheet1);

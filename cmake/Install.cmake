@@ -48,7 +48,7 @@ stationnaire quand les longueurs d'onde sont égales.")
 # run time without linking it: the window-system plugins, and the font the layout is measured with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5.2), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.1.2), \
-libqt6widgets6 (>= 6.1.2), libqt6printsupport6, libqcustomplot2.1-qt6 (>= 2.1.0), qt6-qpa-plugins, \
+libqt6widgets6 (>= 6.1.2), libqt6printsupport6, libqcustomplot2.1-qt6 (>= 2.1.0), libxcb1, qt6-qpa-plugins, \
 fonts-freefont-ttf")
 
 include(CPack)

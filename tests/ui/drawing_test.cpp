@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -26,13 +27,16 @@ namespace {
 const QColor Black{0, 0, 0};
 const QColor GridGrey{200, 200, 200};
 
-// The row of the frame's plot on which a value of the vertical range lies: the range's lower end
-// on the frame's bottom row, its upper end on its top row.
-double RowOf(const Chart& chart, double value)
+// The vertical ranges the charts must have.
+constexpr double WaveTop = 100;
+constexpr double PairTop = 50;
+
+// The row of the frame on which a value lies when the vertical range is -top to top: -top on the
+// frame's bottom row, top on its top row.
+double RowOf(const Chart& chart, double value, double top)
 {
     const QRect frame = chart.plotArea();
-    const QCPRange range = chart.yAxis->range();
-    return frame.bottom() - (value - range.lower) / range.size() * (frame.height() - 1);
+    return frame.bottom() - (value + top) / (2 * top) * (frame.height() - 1);
 }
 
 QColor PanelOf(Chart& chart)
@@ -56,6 +60,13 @@ QColor MostCommonColour(const QImage& picture)
         }
     }
     return QColor::fromRgb(common);
+}
+
+// A part of the window as it shows there, over what lies behind it: a grab of the part alone would
+// fill in its background colour whether the part paints one or not.
+QImage SeenIn(QWidget& window, const QWidget& part)
+{
+    return Picture(window).copy(QRect(part.mapTo(&window, QPoint(0, 0)), part.size()));
 }
 
 // Where the dot of the source strip lies: every pixel inside the frame's lines that is not panel.
@@ -228,8 +239,8 @@ void DrawingTest::gridAndTicksEndOnTheFrame_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("top");
 
-    QTest::newRow("Chart2") << "Chart2" << 100.0;
-    QTest::newRow("Chart1") << "Chart1" << 50.0;
+    QTest::newRow("Chart2") << "Chart2" << WaveTop;
+    QTest::newRow("Chart1") << "Chart1" << PairTop;
 }
 
 // The upper end of the vertical range lies on the frame's top row and x = 1000 on its right-most
@@ -280,8 +291,8 @@ void DrawingTest::wavesAreDrawnWholeUpToTheFrame()
     const QImage pair = Picture(*form->Chart1);
     const QRect pairFrame = form->Chart1->plotArea();
     const QRect red = PixelBounds(pair, Exactly(Red));
-    QCOMPARE(red.top(), qRound(RowOf(*form->Chart1, 20)));
-    QCOMPARE(red.bottom(), qRound(RowOf(*form->Chart1, -20)));
+    QCOMPARE(red.top(), qRound(RowOf(*form->Chart1, 20, PairTop)));
+    QCOMPARE(red.bottom(), qRound(RowOf(*form->Chart1, -20, PairTop)));
     for (const QColor& colour : {Red, Green, Blue}) {
         const QRect curve = PixelBounds(pair, Exactly(colour));
         QCOMPARE(curve.left(), pairFrame.left());
@@ -367,7 +378,7 @@ void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip()
     const QRect dot = DotBounds(strip);
     QVERIFY(!dot.isNull());
     const double dotMiddleRow = (dot.top() + dot.bottom() + 1) / 2.0;
-    const double sourceRow = RowOf(strip, source);
+    const double sourceRow = RowOf(strip, source, WaveTop);
     QVERIFY2(std::abs(dotMiddleRow - sourceRow) <= 0.5,
              qPrintable(QStringLiteral("dot centred on row %1, the source's row is %2").arg(dotMiddleRow).arg(sourceRow)));
     const double dotMiddleColumn = (dot.left() + dot.right() + 1) / 2.0;
@@ -376,7 +387,7 @@ void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip()
              qPrintable(QStringLiteral("dot centred on column %1 of a plot centred on %2").arg(dotMiddleColumn).arg(stripMiddle)));
 
     const QImage wave = Picture(waveChart);
-    QVERIFY(Exactly(Red)(wave.pixel(waveFrame.left(), qRound(RowOf(waveChart, source)))));
+    QVERIFY(Exactly(Red)(wave.pixel(waveFrame.left(), qRound(RowOf(waveChart, source, WaveTop)))));
 }
 
 // A circle of half-size 5 outlined by a black line one pixel wide: the outline's middle is 10
@@ -432,8 +443,8 @@ void DrawingTest::backgroundsAreTheButtonFace_data()
     QTest::newRow("a palette of other colours") << QColor(176, 196, 222);
 }
 
-// The window's strips, both pages, the inside of the parameters box and the panels of the wave
-// chart and the strip all show the palette's button face, whatever it is.
+// The window's strips, both pages and the tab in front, the inside of the parameters box and the
+// panels of the wave chart and the strip all show the palette's button face, whatever it is.
 void DrawingTest::backgroundsAreTheButtonFace()
 {
     QFETCH(QColor, button);
@@ -450,13 +461,17 @@ void DrawingTest::backgroundsAreTheButtonFace()
     const QImage window = Picture(*form);
     QCOMPARE(window.pixelColor(window.width() - 5, window.height() / 2), button);
     QCOMPARE(window.pixelColor(window.width() / 2, window.height() - 5), button);
-    QCOMPARE(MostCommonColour(Picture(*form->TabSheet1)), button);
-    QCOMPARE(MostCommonColour(Picture(*form->GroupBox1)), button);
+    // The tab in front runs into its page without a seam.
+    const QTabBar* tabs = form->PageControl1->tabBar();
+    const QRect tab(tabs->mapTo(form.get(), tabs->tabRect(0).topLeft()), tabs->tabRect(0).size());
+    QCOMPARE(window.pixelColor(tab.center().x(), tab.bottom()), button);
+    QCOMPARE(MostCommonColour(SeenIn(*form, *form->TabSheet1)), button);
+    QCOMPARE(MostCommonColour(SeenIn(*form, *form->GroupBox1)), button);
     QCOMPARE(PanelOf(*form->Chart2), button);
     QCOMPARE(PanelOf(*form->Chart3), button);
     // Below the white chart of the second page.
     form->PageControl1->setCurrentWidget(form->TabSheet2);
-    const QImage pairPage = Picture(*form->TabSheet2);
+    const QImage pairPage = SeenIn(*form, *form->TabSheet2);
     const int belowChart = form->Chart1->geometry().bottom() + 1;
     QCOMPARE(MostCommonColour(pairPage.copy(0, belowChart, pairPage.width(), pairPage.height() - belowChart)), button);
 }

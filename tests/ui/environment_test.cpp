@@ -49,16 +49,22 @@ void RecordMessages(QtMsgType type, const QMessageLogContext& context, const QSt
         gPreviousHandler(type, context, message);
 }
 
-// The width of a line crossed: from a pixel off the line, steps until a pixel passes, then counts
-// how many in a row do.
-int Run(const QImage& picture, QPoint from, QPoint step, const PixelTest& test)
+// A line crossed: from a pixel off the line, steps until a pixel passes, then counts how many in a
+// row do. Where the line starts, along the step, and how wide it is.
+struct Crossing {
+    int start = -1;
+    int width = 0;
+};
+
+Crossing Cross(const QImage& picture, QPoint from, QPoint step, const PixelTest& test)
 {
     while (picture.valid(from) && !test(picture.pixel(from)))
         from += step;
-    int length = 0;
+    Crossing crossing;
+    crossing.start = step.x() != 0 ? from.x() : from.y();
     for (; picture.valid(from) && test(picture.pixel(from)); from += step)
-        ++length;
-    return length;
+        ++crossing.width;
+    return crossing;
 }
 
 QString Described(const QWidget* widget)
@@ -261,7 +267,8 @@ void EnvironmentTest::windowScalesWithTheScreen()
 }
 
 // A line of the layout is one layout pixel wide, as many device pixels as the screen's scale (one
-// or two of them, at 1.5): the wave, the plot's frame, its grid, the bevel and the dot's outline.
+// or two of them, at 1.5), and lies on the device pixels of its layout pixel: the wave, the plot's
+// frame, its grid and tick marks, the bevel and the dot's outline.
 void EnvironmentTest::linesAreOneLayoutPixelWide()
 {
     TForm1& f = *mForm;
@@ -279,21 +286,37 @@ void EnvironmentTest::linesAreOneLayoutPixelWide()
     const QRect frame = chart.plotArea();
     const double zeroRow = frame.top() + (frame.height() - 1) / 2.0;
     const double quarterRow = frame.top() + (frame.height() - 1) / 4.0;  // 50: between grid lines
+    const PixelTest black = Exactly(Qt::black);
 
+    // Each crossing starts off its line and crosses it whole.
     QList<int> widths;
-    // Each run starts outside its line and crosses it whole.
-    widths << Run(picture, {inDevice(frame.left() - 2), inDevice(quarterRow)}, {1, 0}, Exactly(Qt::black));
-    widths << Run(picture, {inDevice(frame.right() + 3), inDevice(quarterRow)}, {-1, 0}, Exactly(Qt::black));
-    widths << Run(picture, {inDevice(frame.left() + 50), inDevice(zeroRow - 3)}, {0, 1}, Exactly(Qt::red));
-    widths << Run(picture, {inDevice(5), picture.height() - 1}, {0, -1}, Exactly(chart.palette().color(QPalette::Dark)));
+    widths << Cross(picture, {inDevice(frame.left() - 2), inDevice(quarterRow)}, {1, 0}, black).width;
+    widths << Cross(picture, {inDevice(frame.right() + 3), inDevice(quarterRow)}, {-1, 0}, black).width;
+    const Crossing frameTop = Cross(picture, {inDevice(frame.left() + 50), inDevice(frame.top() - 3)}, {0, 1}, black);
+    widths << frameTop.width;
+    const Crossing wave = Cross(picture, {inDevice(frame.left() + 50), inDevice(zeroRow - 3)}, {0, 1}, Exactly(Qt::red));
+    widths << wave.width;
+    widths << Cross(picture, {inDevice(5), picture.height() - 1}, {0, -1}, Exactly(chart.palette().color(QPalette::Dark))).width;
     // The grid is dotted: its widest crossing in a stretch of columns between two vertical lines.
     int grid = 0;
     for (int x = inDevice(frame.left() + 5); x < inDevice(frame.left() + 25); ++x)
-        grid = std::max(grid, Run(picture, {x, inDevice(quarterRow - 6)}, {0, 1}, Exactly(QColor(200, 200, 200))));
+        grid = std::max(grid, Cross(picture, {x, inDevice(quarterRow - 6)}, {0, 1}, Exactly(QColor(200, 200, 200))).width);
     widths << grid;
     for (const int width : widths)
         QVERIFY2(isWidth(width), qPrintable(QStringLiteral("a line %1 device pixels wide at scale %2").arg(width).arg(scale)));
     QVERIFY2(widths.contains(thickest), "every line only one device pixel wide");
+
+    // The tick mark of the top of the range lies on the frame's top row, not half a pixel off it.
+    const Crossing topTick = Cross(picture, {inDevice(frame.left() - 2), inDevice(frame.top() - 3)}, {0, 1}, black);
+    QCOMPARE(topTick.start, frameTop.start);
+    QCOMPARE(topTick.width, frameTop.width);
+    // The wave lies within the device pixels of its layout row.
+    QVERIFY2(wave.start >= inDevice(zeroRow) && wave.start + wave.width <= qCeil((zeroRow + 1) * scale),
+             qPrintable(QStringLiteral("the wave on device rows %1 to %2, its layout row on %3 to %4")
+                            .arg(wave.start)
+                            .arg(wave.start + wave.width - 1)
+                            .arg(inDevice(zeroRow))
+                            .arg(qCeil((zeroRow + 1) * scale) - 1)));
 
     // The dot, at 0 in the middle of the strip, has a smoothed outline: add up how much of each
     // pixel across its left rim is black.

@@ -42,9 +42,13 @@ function(kymalo_environment_case name)
     LABELS environment)
 endfunction()
 
-kymalo_environment_case(unknown_locale LANG=xx_YY KYMALO_EXPECTED_DECIMAL_POINT=.)
-kymalo_environment_case(c_locale LC_ALL=C KYMALO_EXPECTED_DECIMAL_POINT=.)
-kymalo_environment_case(french_locale LC_ALL=fr_FR.UTF-8 KYMALO_EXPECTED_DECIMAL_POINT=,)
+# Qt reads a locale from these variables with data of its own, so no locale needs to be generated.
+kymalo_environment_case(unknown_locale LANG=xx_YY KYMALO_EXPECTED_DECIMAL_POINT=. KYMALO_EXPECTED_GROUP_SEPARATOR=,)
+kymalo_environment_case(c_locale LC_ALL=C KYMALO_EXPECTED_DECIMAL_POINT=. KYMALO_EXPECTED_GROUP_SEPARATOR=,)
+kymalo_environment_case(english_locale LC_ALL=en_US.UTF-8 KYMALO_EXPECTED_DECIMAL_POINT=.
+                        KYMALO_EXPECTED_GROUP_SEPARATOR=,)
+kymalo_environment_case(french_locale LC_ALL=fr_FR.UTF-8 KYMALO_EXPECTED_DECIMAL_POINT=,
+                        KYMALO_EXPECTED_GROUP_SEPARATOR=U+202F)
 kymalo_environment_case(scale_1_5 LC_ALL=C.UTF-8 QT_SCALE_FACTOR=1.5 KYMALO_EXPECTED_SCALE=1.5)
 kymalo_environment_case(scale_2 LC_ALL=C.UTF-8 QT_SCALE_FACTOR=2 KYMALO_EXPECTED_SCALE=2)
 kymalo_environment_case(without_freesans LC_ALL=C.UTF-8 FONTCONFIG_FILE=${KYMALO_NO_FREESANS_CONFIG}

@@ -6,17 +6,50 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTranslator>
+
+#include <algorithm>
 
 namespace {
 
 // The pixel layout was made for one set of control metrics; Fusion gives the same metrics on every
 // desktop. Tooltips wake after 500 ms, sooner than Qt's usual 700.
+//
+// Every background but the charts' is the palette's button face, as the window's own is. Fusion
+// gives a tab widget's pages and its selected tab a lighter shade of it, and shades the inside of a
+// group box: here the pages fill themselves with the window's colour, the tabs take their shades
+// from that colour, and the group box keeps only its frame.
 class KymaloStyle : public QProxyStyle {
 public:
     KymaloStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_FrameGroupBox)
+            painter->fillRect(GroupBoxInside(*option), option->palette.window());
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_TabBarTabShape) {
+            if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
+                // Without the frame feature Fusion shades a tab from the window's colour instead
+                // of from its lighter page colour, so the selected tab and its page stay one piece.
+                QStyleOptionTab onPage = *tab;
+                onPage.features &= ~QStyleOptionTab::HasFrame;
+                QProxyStyle::drawControl(element, &onPage, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
@@ -28,6 +61,18 @@ public:
 
 private:
     static constexpr int ToolTipWakeUpMs = 500;
+    // Fusion draws a group box's frame below its title, the height of the title's line and 3 pixels
+    // lower; the frame's line and the inner shade beside it take the 3 outermost pixels.
+    static constexpr int GroupBoxTitleGap = 3;
+    static constexpr int GroupBoxFrameLines = 3;
+
+    QRect GroupBoxInside(const QStyleOption& option) const
+    {
+        const int titleHeight = std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
+                                         option.fontMetrics.height());
+        return option.rect.adjusted(GroupBoxFrameLines, titleHeight + GroupBoxTitleGap + GroupBoxFrameLines,
+                                    -GroupBoxFrameLines, -GroupBoxFrameLines);
+    }
 };
 
 // Every text of ours is fixed French, whatever the user's locale; the texts Qt draws by itself

@@ -9,6 +9,9 @@
 
 namespace {
 
+// What lies between the plot frame and QCustomPlot's own rectangle (see setPlotMargins).
+constexpr QMargins AxisRectInFrame{0, 1, 1, 0};
+
 // Ticks at 1, 2 or 5 times a power of ten, the smallest such step whose labels do not overlap.
 class SpacedTicker : public QCPAxisTicker {
 public:
@@ -26,9 +29,11 @@ protected:
         const QLocale locale = mAxis.parentPlot()->locale();
         double extent = metrics.height() + LabelGap;
         if (horizontal) {
-            const double widest = std::max(std::abs(range.lower), std::abs(range.upper));
-            extent = std::max(metrics.horizontalAdvance(FormatAxisValue(-widest, locale)),
-                              metrics.horizontalAdvance(FormatAxisValue(range.lower, locale)))
+            // The labels at the two ends of the range have the most digits, group separators and
+            // signs; grouped digits are wide enough that counting a minus sign no label has would
+            // double the step.
+            extent = std::max(metrics.horizontalAdvance(FormatAxisValue(range.lower, locale)),
+                              metrics.horizontalAdvance(FormatAxisValue(range.upper, locale)))
                      + LabelGap;
         }
         const double smallest = extent * range.size() / pixels;
@@ -95,6 +100,10 @@ std::vector<CurvePoint> ChartSeries::points() const
 
 Chart::Chart(QWidget* parent) : QCustomPlot(parent)
 {
+    // QCustomPlot fixes a locale of its own, without thousands grouping, that no locale change
+    // reaches: the chart takes the window's instead, as every text of the window does, and its
+    // labels follow it when it changes.
+    unsetLocale();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole chart
     setPanelColor(palette().color(QPalette::Button));
@@ -117,6 +126,7 @@ Chart::~Chart() = default;
 
 void Chart::setPanelColor(const QColor& color)
 {
+    mPanelColor = color;
     setBackground(color);
     markChanged();
 }
@@ -142,10 +152,14 @@ void Chart::setAxesVisible(bool visible)
     markChanged();
 }
 
+// QCustomPlot maps the upper end of each axis one pixel beyond its rectangle: x = left + width,
+// y = top - 1. Its rectangle is therefore one pixel narrower and lower than the frame, so that
+// both ends of either axis fall on the frame's own rows and columns, and with them the grid lines,
+// the tick marks and the crests that reach the end of the range.
 void Chart::setPlotMargins(const QMargins& margins)
 {
     axisRect()->setAutoMargins(QCP::msNone);
-    axisRect()->setMargins(margins);
+    axisRect()->setMargins(margins + AxisRectInFrame);
     markChanged();
 }
 
@@ -153,7 +167,7 @@ LineSeries* Chart::addLineSeries(const QColor& color)
 {
     QCPGraph* graph = addGraph();
     graph->setLayer(mCurves);
-    graph->setPen(QPen(color, 0));
+    graph->setPen(QPen(color, LineWidth));
     mSeries.emplace_back(new LineSeries(*this, *graph));
     return static_cast<LineSeries*>(mSeries.back().get());
 }
@@ -163,13 +177,13 @@ PointSeries* Chart::addPointSeries(const QColor& fill, int halfSize)
     QCPGraph* graph = addGraph();
     graph->setLayer(mCurves);
     graph->setLineStyle(QCPGraph::lsNone);
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, 0), QBrush(fill),
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, LineWidth), QBrush(fill),
                                            2 * halfSize));
     mSeries.emplace_back(new PointSeries(*this, *graph));
     return static_cast<PointSeries*>(mSeries.back().get());
 }
 
-QRect Chart::plotArea() const { return axisRect()->rect(); }
+QRect Chart::plotArea() const { return axisRect()->rect() + AxisRectInFrame; }
 
 void Chart::markChanged()
 {
@@ -235,24 +249,45 @@ QCPRange Chart::pointsRange() const
     return QCPRange(lower, upper);
 }
 
+// Every line of the still part is a line of the layout, one layout pixel wide: on a scaled screen
+// it is as many device pixels wide as the layout is scaled, and covers exactly the pixels that the
+// layout's own pixel covers.
 void Chart::drawStill()
 {
     const qreal ratio = devicePixelRatioF();
-    // The ticks are chosen for the plot area's size, and toPixmap computes them before it lays
-    // the chart out: lay it out first, or the first picture gets ticks for no size at all.
+    // The ticks are chosen for the plot area's size, and drawing computes them before it lays the
+    // chart out: lay it out first, or the first picture gets ticks for no size at all.
     updateLayout();
-    mStill = toPixmap(width(), height(), ratio);
+    mStill = QPixmap(qRound(width() * ratio), qRound(height() * ratio));
+    mStill.fill(mPanelColor);
+    {
+        QCPPainter painter(&mStill);
+        painter.setMode(QCPPainter::pmNoCaching);
+        if (ratio > 1) {
+            // QCustomPlot's hairlines become one layout pixel wide; a wide line is centred on its
+            // coordinate, which the layout's pixel has at its middle.
+            painter.setMode(QCPPainter::pmNonCosmetic);
+            painter.scale(ratio, ratio);
+            painter.translate(HalfPixel, HalfPixel);
+        } else if (ratio != 1) {
+            painter.scale(ratio, ratio);
+        }
+        draw(&painter);
+    }
     mStill.setDevicePixelRatio(ratio);
     QPainter painter(&mStill);
-    const QRect panel = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawLine(panel.topLeft(), panel.topRight());
-    painter.drawLine(panel.topLeft(), panel.bottomLeft());
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawLine(panel.bottomLeft(), panel.bottomRight());
-    painter.drawLine(panel.topRight(), panel.bottomRight());
-    painter.setPen(Qt::black);
-    painter.drawRect(plotArea().adjusted(0, 0, -1, -1));
+    const QRect panel = rect();
+    const QColor light = palette().color(QPalette::Light);
+    painter.fillRect(panel.left(), panel.top(), panel.width(), 1, light);
+    painter.fillRect(panel.left(), panel.top(), 1, panel.height(), light);
+    const QColor dark = palette().color(QPalette::Dark);
+    painter.fillRect(panel.left(), panel.bottom(), panel.width(), 1, dark);
+    painter.fillRect(panel.right(), panel.top(), 1, panel.height(), dark);
+    const QRect frame = plotArea();
+    painter.fillRect(frame.left(), frame.top(), frame.width(), 1, Qt::black);
+    painter.fillRect(frame.left(), frame.bottom(), frame.width(), 1, Qt::black);
+    painter.fillRect(frame.left(), frame.top(), 1, frame.height(), Qt::black);
+    painter.fillRect(frame.right(), frame.top(), 1, frame.height(), Qt::black);
     mStillStale = false;
 }
 
@@ -260,7 +295,12 @@ void Chart::drawStill()
 // the pixel of the point before it; each point series a circle per point.
 void Chart::drawCurves(QPainter& painter)
 {
+    // The frame belongs to the plot: a crest at the end of the vertical range and the last point
+    // of a wave lie on it.
     painter.setClipRect(plotArea());
+    // On a scaled screen a line is wider than one device pixel, centred on its coordinate: put it
+    // on the middle of the layout's pixel, which a hairline covers by itself.
+    const qreal lineOffset = devicePixelRatioF() > 1 ? HalfPixel : 0;
     for (const auto& series : mSeries) {
         const QCPGraph& graph = series->mGraph;
         const auto& points = *graph.data();
@@ -278,7 +318,9 @@ void Chart::drawCurves(QPainter& painter)
             }
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(graph.pen());
+            painter.translate(lineOffset, lineOffset);
             painter.drawPolyline(mPolyline);
+            painter.translate(-lineOffset, -lineOffset);
         } else {
             const QCPScatterStyle& style = graph.scatterStyle();
             const double radius = style.size() / 2;

@@ -34,13 +34,13 @@ private:
     QCPGraph& mGraph;
 };
 
-// A polyline one pixel wide in the series' colour, without markers.
+// A polyline one layout pixel wide in the series' colour, without markers.
 class LineSeries : public ChartSeries {
     friend class Chart;
     using ChartSeries::ChartSeries;
 };
 
-// Filled circles with a one-pixel black outline.
+// Filled circles with a black outline one layout pixel wide.
 class PointSeries : public ChartSeries {
     friend class Chart;
     using ChartSeries::ChartSeries;
@@ -70,6 +70,7 @@ public:
     LineSeries* addLineSeries(const QColor& color);
     PointSeries* addPointSeries(const QColor& fill, int halfSize);
 
+    // The plot area with its frame: the ends of both axes lie on the frame.
     QRect plotArea() const;
 
     // Asks for one redraw of the whole chart once the handler has returned.
@@ -94,9 +95,15 @@ private:
     void drawStill();
     void drawCurves(QPainter& painter);
 
+    // A line of the layout is one pixel of the layout wide, not one of the device: on a scaled
+    // screen it scales with everything else.
+    static constexpr qreal LineWidth = 1;
+    static constexpr qreal HalfPixel = 0.5;
+
     std::vector<std::unique_ptr<ChartSeries>> mSeries;
     QCPLayer* mCurves;
     QCPRange mIdleRange{0, 1};
+    QColor mPanelColor;
     QPixmap mStill;
     bool mStillStale = true;
     // What has been asked to be painted since the last paint: one update() per handler, since each

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLocale>
@@ -20,6 +21,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <xcb/xcb.h>
+
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -28,6 +32,24 @@ constexpr QSize ClientSize{1011, 476};
 constexpr QPoint WindowPosition{401, 200};
 constexpr QRect PageControlGeometry{0, 0, 1001, 465};
 constexpr int TickMs = 100;
+
+// Qt places a window in its own pixels, which a scaled screen scales: at twice the size it could
+// put a corner on even device pixels only. The window's position is one of the screen's own
+// pixels on any screen, so on X11 it is given to the window system as it stands. Elsewhere the
+// position in Qt's pixels, as near as they come, stays.
+void PlaceOnScreenPixel(QWidget& window, QPoint position)
+{
+    // Other platforms may offer the interface too (the offscreen one does) without an X11 window.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    const std::int32_t corner[] = {position.x(), position.y()};
+    xcb_configure_window(x11->connection(), static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+    xcb_flush(x11->connection());
+}
 
 }  // namespace
 
@@ -43,7 +65,7 @@ TForm1::TForm1(QWidget* parent)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
     setFixedSize(ClientSize);
-    move(WindowPosition);
+    move(WindowPosition / devicePixelRatioF());
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -62,6 +84,9 @@ TForm1::TForm1(QWidget* parent)
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    // The pages show the window's colour, the button face, like the strips around them.
+    for (QWidget* page : {TabSheet1, TabSheet2})
+        page->setAutoFillBackground(true);
     PageControl1->addTab(TabSheet1, QStringLiteral("Une onde"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Deux ondes"));
     PageControl1->setCurrentWidget(TabSheet1);
@@ -134,6 +159,17 @@ void TForm1::switchTimer(QTimer& timer, bool on)
     // set its button's caption, which stays as it is.
     if (timer.timerId() <= 0)
         throw std::runtime_error("Not enough timers available");
+}
+
+// Once, before the window is first mapped, so that it opens in its place; later shows (a restore)
+// leave it wherever the user has moved it.
+void TForm1::showEvent(QShowEvent* event)
+{
+    if (!mPlacedOnScreen && devicePixelRatioF() != 1) {
+        mPlacedOnScreen = true;
+        PlaceOnScreenPixel(*this, WindowPosition);
+    }
+    QWidget::showEvent(event);
 }
 
 void TForm1::changeEvent(QEvent* event)

@@ -92,6 +92,7 @@ public:
     void Timer1Timer();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -112,6 +113,7 @@ private:
 
     // Read at start-up and again when the regional settings change.
     QString mDecimalSeparator;
+    bool mPlacedOnScreen = false;
 };
 
 // The host name of the maker's web site, without scheme or path.

@@ -122,4 +122,15 @@ INSTANTIATE_TEST_SUITE_P(NamedCases, SinglePeriod,
                                            PeriodCase{40, 100, 0.4, 2.5},
                                            PeriodCase{200, 10, 20, 0.05}));
 
+// The frequency is the inverse of the period as stored, rounded to double: speed over wavelength
+// gives another double here, one that the three decimals shown round the other way (0.163 Hz
+// where 1 / 6.154 s is 0.162 Hz).
+INSTANTIATE_TEST_SUITE_P(
+    WhereSpeedOverWaveLengthDiffers, SinglePeriod,
+    ::testing::Values(PeriodCase{80, 13, 0x1.89d89d89d89d9p+2, 0x1.4ccccccccccccp-3},   // not 0x1.4cccccccccccdp-3
+                      PeriodCase{80, 41, 0x1.f3831f3831f38p+0, 0x1.0666666666667p-1},   // not 0x1.0666666666666p-1
+                      PeriodCase{80, 97, 0x1.a6449e59bb61ap-1, 0x1.3666666666667p+0},   // not 0x1.3666666666666p+0
+                      PeriodCase{160, 18, 0x1.1c71c71c71c72p+3, 0x1.cccccccccccccp-4},  // not 0x1.ccccccccccccdp-4
+                      PeriodCase{160, 98, 0x1.a1f58d0fac688p+0, 0x1.3999999999999p-1})); // not 0x1.399999999999ap-1
+
 }  // namespace

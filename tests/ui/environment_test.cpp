@@ -1,11 +1,17 @@
 // The window on machines other than ours: another or an unknown locale, a screen scaled by 1.5 or
 // 2, a desktop without the preferred font. The same checks run under each; the environment comes
 // from the test's registration, which also says what to expect of it:
-//   KYMALO_EXPECTED_DECIMAL_POINT  the separator the period and frequency must show
-//   KYMALO_EXPECTED_SCALE          the device pixel ratio the window must get
-//   KYMALO_MISSING_FONT            a family that the font configuration hides
+//   KYMALO_EXPECTED_DECIMAL_POINT     the separator the period and frequency must show
+//   KYMALO_EXPECTED_GROUP_SEPARATOR   the one the axis labels group thousands with, as a code point
+//                                     (U+202F) or the character itself
+//   KYMALO_EXPECTED_SCALE             the device pixel ratio the window must get
+//   KYMALO_MISSING_FONT               a family that the font configuration hides
 #include "application.h"
+#include "chart.h"
 #include "unit1.h"
+
+#include "pixels.h"
+#include "window_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +30,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -40,6 +47,24 @@ void RecordMessages(QtMsgType type, const QMessageLogContext& context, const QSt
         gMessages.append(message);
     if (gPreviousHandler != nullptr)
         gPreviousHandler(type, context, message);
+}
+
+// A line crossed: from a pixel off the line, steps until a pixel passes, then counts how many in a
+// row do. Where the line starts, along the step, and how wide it is.
+struct Crossing {
+    int start = -1;
+    int width = 0;
+};
+
+Crossing Cross(const QImage& picture, QPoint from, QPoint step, const PixelTest& test)
+{
+    while (picture.valid(from) && !test(picture.pixel(from)))
+        from += step;
+    Crossing crossing;
+    crossing.start = step.x() != 0 ? from.x() : from.y();
+    for (; picture.valid(from) && test(picture.pixel(from)); from += step)
+        ++crossing.width;
+    return crossing;
 }
 
 QString Described(const QWidget* widget)
@@ -134,7 +159,9 @@ private slots:
 
     void everyTextFitsAtStartAndAtTheLongestValues();
     void periodAndFrequencyUseTheLocalesSeparator();
+    void axisLabelsGroupThousandsAsTheLocaleDoes();
     void windowScalesWithTheScreen();
+    void linesAreOneLayoutPixelWide();
     void missingPreferredFontFallsBackSilently();
 
 private:
@@ -206,6 +233,25 @@ void EnvironmentTest::periodAndFrequencyUseTheLocalesSeparator()
     QCOMPARE(f.Label2->text(), QStringLiteral("Longueur d'onde: 100 m"));
 }
 
+void EnvironmentTest::axisLabelsGroupThousandsAsTheLocaleDoes()
+{
+    QString separator = qEnvironmentVariable("KYMALO_EXPECTED_GROUP_SEPARATOR");
+    if (separator.isEmpty())
+        QSKIP("no grouping is named for this locale");
+    if (separator.startsWith(QLatin1String("U+")))
+        separator = QChar(char16_t(separator.mid(2).toUShort(nullptr, 16)));
+    TForm1& f = *mForm;
+    f.Timer2Timer();
+    f.Timer1Timer();
+    LetEventLoopRun();
+    for (int page : {0, 1}) {
+        f.PageControl1->setCurrentIndex(page);
+        Chart* chart = page == 0 ? f.Chart2 : f.Chart1;
+        Picture(*chart);
+        QCOMPARE(chart->xAxis->tickVectorLabels().constLast(), QStringLiteral("1") + separator + QStringLiteral("000"));
+    }
+}
+
 void EnvironmentTest::windowScalesWithTheScreen()
 {
     bool given = false;
@@ -218,6 +264,74 @@ void EnvironmentTest::windowScalesWithTheScreen()
     // What reaches the screen has the scaled size: every pixel of the layout became scale² pixels.
     const QPixmap picture = f.grab();
     QCOMPARE(picture.size(), QSize(qRound(1011 * scale), qRound(476 * scale)));
+}
+
+// A line of the layout is one layout pixel wide, as many device pixels as the screen's scale (one
+// or two of them, at 1.5), and lies on the device pixels of its layout pixel: the wave, the plot's
+// frame, its grid and tick marks, the bevel and the dot's outline.
+void EnvironmentTest::linesAreOneLayoutPixelWide()
+{
+    TForm1& f = *mForm;
+    const qreal scale = f.devicePixelRatioF();
+    const int thinnest = qFloor(scale);
+    const int thickest = qCeil(scale);
+    const auto inDevice = [scale](double layout) { return int(std::floor(layout * scale)); };
+    const auto isWidth = [thinnest, thickest](int width) { return width >= thinnest && width <= thickest; };
+
+    f.scrolla->setValue(100);  // amplitude 0: the wave lies flat along 0
+    f.Timer2Timer();
+    LetEventLoopRun();
+    Chart& chart = *f.Chart2;
+    const QImage picture = Picture(chart);
+    const QRect frame = chart.plotArea();
+    const double zeroRow = frame.top() + (frame.height() - 1) / 2.0;
+    const double quarterRow = frame.top() + (frame.height() - 1) / 4.0;  // 50: between grid lines
+    const PixelTest black = Exactly(Qt::black);
+
+    // Each crossing starts off its line and crosses it whole.
+    QList<int> widths;
+    widths << Cross(picture, {inDevice(frame.left() - 2), inDevice(quarterRow)}, {1, 0}, black).width;
+    widths << Cross(picture, {inDevice(frame.right() + 3), inDevice(quarterRow)}, {-1, 0}, black).width;
+    const Crossing frameTop = Cross(picture, {inDevice(frame.left() + 50), inDevice(frame.top() - 3)}, {0, 1}, black);
+    widths << frameTop.width;
+    const Crossing wave = Cross(picture, {inDevice(frame.left() + 50), inDevice(zeroRow - 3)}, {0, 1}, Exactly(Qt::red));
+    widths << wave.width;
+    widths << Cross(picture, {inDevice(5), picture.height() - 1}, {0, -1}, Exactly(chart.palette().color(QPalette::Dark))).width;
+    // The grid is dotted: its widest crossing in a stretch of columns between two vertical lines.
+    int grid = 0;
+    for (int x = inDevice(frame.left() + 5); x < inDevice(frame.left() + 25); ++x)
+        grid = std::max(grid, Cross(picture, {x, inDevice(quarterRow - 6)}, {0, 1}, Exactly(QColor(200, 200, 200))).width);
+    widths << grid;
+    for (const int width : widths)
+        QVERIFY2(isWidth(width), qPrintable(QStringLiteral("a line %1 device pixels wide at scale %2").arg(width).arg(scale)));
+    QVERIFY2(widths.contains(thickest), "every line only one device pixel wide");
+
+    // The tick mark of the top of the range lies on the frame's top row, not half a pixel off it.
+    const Crossing topTick = Cross(picture, {inDevice(frame.left() - 2), inDevice(frame.top() - 3)}, {0, 1}, black);
+    QCOMPARE(topTick.start, frameTop.start);
+    QCOMPARE(topTick.width, frameTop.width);
+    // The wave lies within the device pixels of its layout row.
+    QVERIFY2(wave.start >= inDevice(zeroRow) && wave.start + wave.width <= qCeil((zeroRow + 1) * scale),
+             qPrintable(QStringLiteral("the wave on device rows %1 to %2, its layout row on %3 to %4")
+                            .arg(wave.start)
+                            .arg(wave.start + wave.width - 1)
+                            .arg(inDevice(zeroRow))
+                            .arg(qCeil((zeroRow + 1) * scale) - 1)));
+
+    // The dot, at 0 in the middle of the strip, has a smoothed outline: add up how much of each
+    // pixel across its left rim is black.
+    const QImage strip = Picture(*f.Chart3);
+    const QColor panel = strip.pixelColor(2, 2);
+    const QRect inside = f.Chart3->plotArea().adjusted(1, 1, -1, -1);
+    const int dotRow = inDevice(inside.top() + (inside.height() - 1) / 2.0 + 0.5);
+    double outline = 0;
+    for (int x = inDevice(inside.left() + 1); x < inDevice(inside.center().x()); ++x) {
+        const QColor pixel = strip.pixelColor(x, dotRow);
+        const double panelShare = pixel.greenF() / panel.greenF();
+        const double redShare = pixel.redF() - pixel.greenF();
+        outline += std::max(0.0, 1 - panelShare - redShare);
+    }
+    QVERIFY2(std::abs(outline - scale) < 0.35, qPrintable(QStringLiteral("an outline %1 device pixels wide").arg(outline)));
 }
 
 void EnvironmentTest::missingPreferredFontFallsBackSilently()

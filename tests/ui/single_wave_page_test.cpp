@@ -111,6 +111,8 @@ private slots:
     void speedRewritesItsTexts();
     void periodAndFrequencyAtTheEnds_data();
     void periodAndFrequencyAtTheEnds();
+    void frequencyIsTheInverseOfTheShownPeriod_data();
+    void frequencyIsTheInverseOfTheShownPeriod();
     void amplitudeBarTouchesOnlyItsText_data();
     void amplitudeBarTouchesOnlyItsText();
 
@@ -526,6 +528,52 @@ void SingleWavePageTest::periodAndFrequencyAtTheEnds()
 
     Press(form->scrolll, wavelengthKey);
     Press(form->scrollv, speedKey);
+    QCOMPARE(form->Label9->text(), period);
+    QCOMPARE(form->Label11->text(), frequency);
+}
+
+// Every bar position where the frequency computed as speed over wavelength would show another
+// text than the inverse of the stored period: each of them reads one thousandth off that way.
+void SingleWavePageTest::frequencyIsTheInverseOfTheShownPeriod_data()
+{
+    QTest::addColumn<int>("wavelength");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("frequency");
+
+    QTest::newRow("80 m at 13 m/s") << 80 << 13 << "6.154 s" << "0.162 Hz";
+    QTest::newRow("80 m at 19 m/s") << 80 << 19 << "4.211 s" << "0.238 Hz";
+    QTest::newRow("80 m at 23 m/s") << 80 << 23 << "3.478 s" << "0.288 Hz";
+    QTest::newRow("80 m at 37 m/s") << 80 << 37 << "2.162 s" << "0.462 Hz";
+    QTest::newRow("80 m at 39 m/s") << 80 << 39 << "2.051 s" << "0.488 Hz";
+    QTest::newRow("80 m at 41 m/s") << 80 << 41 << "1.951 s" << "0.513 Hz";
+    QTest::newRow("80 m at 49 m/s") << 80 << 49 << "1.633 s" << "0.612 Hz";
+    QTest::newRow("80 m at 61 m/s") << 80 << 61 << "1.311 s" << "0.763 Hz";
+    QTest::newRow("80 m at 63 m/s") << 80 << 63 << "1.270 s" << "0.788 Hz";
+    QTest::newRow("80 m at 69 m/s") << 80 << 69 << "1.159 s" << "0.862 Hz";
+    QTest::newRow("80 m at 73 m/s") << 80 << 73 << "1.096 s" << "0.913 Hz";
+    QTest::newRow("80 m at 79 m/s") << 80 << 79 << "1.013 s" << "0.987 Hz";
+    QTest::newRow("80 m at 97 m/s") << 80 << 97 << "0.825 s" << "1.213 Hz";
+    QTest::newRow("160 m at 18 m/s") << 160 << 18 << "8.889 s" << "0.112 Hz";
+    QTest::newRow("160 m at 26 m/s") << 160 << 26 << "6.154 s" << "0.162 Hz";
+    QTest::newRow("160 m at 38 m/s") << 160 << 38 << "4.211 s" << "0.238 Hz";
+    QTest::newRow("160 m at 46 m/s") << 160 << 46 << "3.478 s" << "0.288 Hz";
+    QTest::newRow("160 m at 74 m/s") << 160 << 74 << "2.162 s" << "0.462 Hz";
+    QTest::newRow("160 m at 78 m/s") << 160 << 78 << "2.051 s" << "0.488 Hz";
+    QTest::newRow("160 m at 82 m/s") << 160 << 82 << "1.951 s" << "0.513 Hz";
+    QTest::newRow("160 m at 98 m/s") << 160 << 98 << "1.633 s" << "0.612 Hz";
+}
+
+void SingleWavePageTest::frequencyIsTheInverseOfTheShownPeriod()
+{
+    QFETCH(int, wavelength);
+    QFETCH(int, speed);
+    QFETCH(QString, period);
+    QFETCH(QString, frequency);
+
+    // The speed first, then the wavelength: the texts shown are those of the last handler.
+    form->scrollv->setValue(speed);
+    form->scrolll->setValue(wavelength);
     QCOMPARE(form->Label9->text(), period);
     QCOMPARE(form->Label11->text(), frequency);
 }

@@ -1,0 +1,480 @@
+// What the window draws, looked at in its pixels: the charts' bevels, frames, axis ends and labels,
+// the curves and the source dot, and the backgrounds around them. The ticks are the handlers
+// called directly, as the other page tests do when no timer matters.
+#include "application.h"
+#include "chart.h"
+#include "page_controls.h"
+#include "unit1.h"
+
+#include "pixels.h"
+#include "window_probe.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QColor Black{0, 0, 0};
+const QColor GridGrey{200, 200, 200};
+
+// The vertical ranges the charts must have.
+constexpr double WaveTop = 100;
+constexpr double PairTop = 50;
+
+// The row of the frame on which a value lies when the vertical range is -top to top: -top on the
+// frame's bottom row, top on its top row.
+double RowOf(const Chart& chart, double value, double top)
+{
+    const QRect frame = chart.plotArea();
+    return frame.bottom() - (value + top) / (2 * top) * (frame.height() - 1);
+}
+
+QColor PanelOf(Chart& chart)
+{
+    return Picture(chart).pixelColor(2, 2);
+}
+
+QColor MostCommonColour(const QImage& picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    QRgb common = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            common = it.key();
+        }
+    }
+    return QColor::fromRgb(common);
+}
+
+// A part of the window as it shows there, over what lies behind it: a grab of the part alone would
+// fill in its background colour whether the part paints one or not.
+QImage SeenIn(QWidget& window, const QWidget& part)
+{
+    return Picture(window).copy(QRect(part.mapTo(&window, QPoint(0, 0)), part.size()));
+}
+
+// Where the dot of the source strip lies: every pixel inside the frame's lines that is not panel.
+QRect DotBounds(Chart& strip)
+{
+    const QImage picture = Picture(strip);
+    return PixelBounds(picture, Not(Exactly(PanelOf(strip))), strip.plotArea().adjusted(1, 1, -1, -1));
+}
+
+}  // namespace
+
+class DrawingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void axisLabelsGroupThousandsInTheWindowsLocale_data();
+    void axisLabelsGroupThousandsInTheWindowsLocale();
+    void axisLabelsFollowALocaleChange();
+
+    void bevelLiesOnTheOutermostPixels_data();
+    void bevelLiesOnTheOutermostPixels();
+    void sourceStripShadowsTheWaveChartsEdge();
+    void gridAndTicksEndOnTheFrame_data();
+    void gridAndTicksEndOnTheFrame();
+    void wavesAreDrawnWholeUpToTheFrame();
+
+    void hiddenCurvesAreNotDrawn_data();
+    void hiddenCurvesAreNotDrawn();
+
+    void sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip_data();
+    void sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip();
+    void sourceDotIsTenPixelsAcrossWithABlackOutline();
+    void sourceStripDrawsNoAxesLabelsOrGrid();
+
+    void backgroundsAreTheButtonFace_data();
+    void backgroundsAreTheButtonFace();
+
+private:
+    [[nodiscard]] bool openForm();
+
+    std::unique_ptr<TForm1> form;
+    QPalette startPalette;
+};
+
+void DrawingTest::initTestCase()
+{
+    ConfigureApplication(*qApp);
+    startPalette = QApplication::palette();
+}
+
+bool DrawingTest::openForm()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    return QTest::qWaitForWindowExposed(form.get());
+}
+
+void DrawingTest::cleanup()
+{
+    form.reset();
+    CloseErrorBoxes();
+    QLocale::setDefault(QLocale::system());
+    QApplication::setPalette(startPalette);
+}
+
+void DrawingTest::axisLabelsGroupThousandsInTheWindowsLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("thousand");
+
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "1,000";
+    // Qt 6.4 groups French digits with a narrow no-break space.
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << QStringLiteral("1\u202F000");
+    QTest::newRow("C, which groups nothing") << QLocale::c() << "1000";
+}
+
+void DrawingTest::axisLabelsGroupThousandsInTheWindowsLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, thousand);
+    QLocale::setDefault(locale);
+    QVERIFY(openForm());
+    form->Timer2Timer();
+    form->Timer1Timer();
+    LetEventLoopRun();
+
+    for (int page : {0, 1}) {
+        form->PageControl1->setCurrentIndex(page);
+        Chart* chart = page == 0 ? form->Chart2 : form->Chart1;
+        Picture(*chart);
+        QCOMPARE(chart->xAxis->tickVector().constLast(), 1000.0);
+        QCOMPARE(chart->xAxis->tickVectorLabels().constLast(), thousand);
+    }
+}
+
+void DrawingTest::axisLabelsFollowALocaleChange()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(openForm());
+    form->Timer2Timer();
+    LetEventLoopRun();
+    const QImage english = Picture(*form->Chart2);
+    QCOMPARE(form->Chart2->xAxis->tickVectorLabels().constLast(), QStringLiteral("1,000"));
+
+    form->setLocale(QLocale(QLocale::French, QLocale::France));
+    LetEventLoopRun();
+    const QImage french = Picture(*form->Chart2);
+    QCOMPARE(form->Chart2->xAxis->tickVectorLabels().constLast(), QStringLiteral("1\u202F000"));
+    QVERIFY(french != english);
+
+    // The other page's chart follows as well, though it was not shown when the locale changed.
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    Picture(*form->Chart1);
+    QCOMPARE(form->Chart1->xAxis->tickVectorLabels().constLast(), QStringLiteral("1\u202F000"));
+}
+
+void DrawingTest::bevelLiesOnTheOutermostPixels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Chart1") << "Chart1";
+    QTest::newRow("Chart2") << "Chart2";
+    QTest::newRow("Chart3") << "Chart3";
+}
+
+// Light along the top and the left, dark along the bottom and the right, each on the chart's own
+// outermost pixels; the panel starts right inside; the plot's frame is black all round.
+void DrawingTest::bevelLiesOnTheOutermostPixels()
+{
+    QFETCH(QString, name);
+    QVERIFY(openForm());
+    auto* chart = Named<Chart>(*form, name);
+    form->PageControl1->setCurrentWidget(chart->parentWidget());
+    const QImage picture = Picture(*chart);
+    const int w = picture.width();
+    const int h = picture.height();
+    const QColor light = chart->palette().color(QPalette::Light);
+    const QColor dark = chart->palette().color(QPalette::Dark);
+    const QColor panel = PanelOf(*chart);
+
+    QVERIFY(AllPixels(picture, Exactly(light), QRect(0, 0, w - 1, 1)));
+    QVERIFY(AllPixels(picture, Exactly(light), QRect(0, 0, 1, h - 1)));
+    QVERIFY(AllPixels(picture, Exactly(dark), QRect(0, h - 1, w, 1)));
+    QVERIFY(AllPixels(picture, Exactly(dark), QRect(w - 1, 0, 1, h)));
+    QVERIFY(AllPixels(picture, Exactly(panel), QRect(1, h - 2, 3, 1)));
+    QVERIFY(AllPixels(picture, Exactly(panel), QRect(w - 2, 1, 1, 3)));
+
+    const QRect frame = chart->plotArea();
+    QVERIFY(AllPixels(picture, Exactly(Black), QRect(frame.left(), frame.top(), frame.width(), 1)));
+    QVERIFY(AllPixels(picture, Exactly(Black), QRect(frame.left(), frame.bottom(), frame.width(), 1)));
+    QVERIFY(AllPixels(picture, Exactly(Black), QRect(frame.left(), frame.top(), 1, frame.height())));
+    QVERIFY(AllPixels(picture, Exactly(Black), QRect(frame.right(), frame.top(), 1, frame.height())));
+}
+
+// The strip lies over the wave chart's left-most column, so that column shows the strip's shadow.
+void DrawingTest::sourceStripShadowsTheWaveChartsEdge()
+{
+    QVERIFY(openForm());
+    const QImage page = Picture(*form->TabSheet1);
+    const QRect strip = form->Chart3->geometry();
+    QCOMPARE(strip.right(), form->Chart2->x());
+    const QColor dark = form->Chart3->palette().color(QPalette::Dark);
+    QVERIFY(AllPixels(page, Exactly(dark), QRect(strip.right(), strip.top(), 1, strip.height())));
+}
+
+void DrawingTest::gridAndTicksEndOnTheFrame_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("top");
+
+    QTest::newRow("Chart2") << "Chart2" << WaveTop;
+    QTest::newRow("Chart1") << "Chart1" << PairTop;
+}
+
+// The upper end of the vertical range lies on the frame's top row and x = 1000 on its right-most
+// column: their tick marks are there, and no grid line stands outside the frame.
+void DrawingTest::gridAndTicksEndOnTheFrame()
+{
+    QFETCH(QString, name);
+    QFETCH(double, top);
+    QVERIFY(openForm());
+    auto* chart = Named<Chart>(*form, name);
+    form->PageControl1->setCurrentWidget(chart->parentWidget());
+    const QImage picture = Picture(*chart);
+    const QRect frame = chart->plotArea();
+    const QColor panel = PanelOf(*chart);
+
+    QCOMPARE(chart->yAxis->tickVector().constLast(), top);
+    QVERIFY(Exactly(Black)(picture.pixel(frame.left() - 2, frame.top())));
+    QVERIFY(Exactly(panel)(picture.pixel(frame.left() - 2, frame.top() - 1)));
+    QCOMPARE(chart->xAxis->tickVector().constLast(), 1000.0);
+    QVERIFY(Exactly(Black)(picture.pixel(frame.right(), frame.bottom() + 2)));
+    QVERIFY(Exactly(panel)(picture.pixel(frame.right() + 1, frame.bottom() + 2)));
+
+    QVERIFY(AllPixels(picture, Exactly(panel), QRect(frame.left(), frame.top() - 1, frame.width(), 1)));
+    QVERIFY(AllPixels(picture, Exactly(panel), QRect(frame.right() + 1, frame.top(), 1, frame.height())));
+}
+
+// At amplitude 100 the crests lie on the frame's top row and the troughs on its bottom row, the
+// wave's last point on its right-most column, and no column in between misses the wave: nothing
+// is cut off, and the range is -100 to 100. On the other page the red crests (20) lie on their
+// row of the range -50 to 50, and the curves reach the frame's right-most column too.
+void DrawingTest::wavesAreDrawnWholeUpToTheFrame()
+{
+    QVERIFY(openForm());
+    form->scrolla->setValue(0);
+    QCOMPARE(form->State.SingleAmplitude, 100.0);
+    form->Timer2Timer();
+    LetEventLoopRun();
+    const QImage wave = Picture(*form->Chart2);
+    const QRect frame = form->Chart2->plotArea();
+    QCOMPARE(PixelBounds(wave, Exactly(Red)), frame);
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        QVERIFY2(CountPixels(wave, Exactly(Red), QRect(x, frame.top(), 1, frame.height())) > 0,
+                 qPrintable(QStringLiteral("no wave in column %1").arg(x)));
+
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->Timer1Timer();
+    LetEventLoopRun();
+    const QImage pair = Picture(*form->Chart1);
+    const QRect pairFrame = form->Chart1->plotArea();
+    const QRect red = PixelBounds(pair, Exactly(Red));
+    QCOMPARE(red.top(), qRound(RowOf(*form->Chart1, 20, PairTop)));
+    QCOMPARE(red.bottom(), qRound(RowOf(*form->Chart1, -20, PairTop)));
+    for (const QColor& colour : {Red, Green, Blue}) {
+        const QRect curve = PixelBounds(pair, Exactly(colour));
+        QCOMPARE(curve.left(), pairFrame.left());
+        QCOMPARE(curve.right(), pairFrame.right());
+    }
+}
+
+void DrawingTest::hiddenCurvesAreNotDrawn_data()
+{
+    QTest::addColumn<QList<int>>("unticked");
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<bool>("green");
+    QTest::addColumn<bool>("blue");
+
+    QTest::newRow("Onde  rouge unticked") << QList<int>{1} << false << true << true;
+    QTest::newRow("Onde verte unticked") << QList<int>{2} << true << false << true;
+    QTest::newRow("Somme unticked") << QList<int>{3} << true << true << false;
+    QTest::newRow("all three unticked") << QList<int>{1, 2, 3} << false << false << false;
+}
+
+// An unticked curve leaves no pixel of its colour on the chart, and ticked again it is there at
+// once, without waiting for a tick.
+void DrawingTest::hiddenCurvesAreNotDrawn()
+{
+    QFETCH(QList<int>, unticked);
+    QFETCH(bool, red);
+    QFETCH(bool, green);
+    QFETCH(bool, blue);
+    QVERIFY(openForm());
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->Timer1Timer();
+    LetEventLoopRun();
+    QCheckBox* const boxes[] = {nullptr, form->chw1, form->chw2, form->chw3};
+
+    for (const int box : unticked)
+        boxes[box]->click();
+    LetEventLoopRun();
+    QImage picture = Picture(*form->Chart1);
+    QCOMPARE(CountPixels(picture, Exactly(Red)) > 0, red);
+    QCOMPARE(CountPixels(picture, Exactly(Green)) > 0, green);
+    QCOMPARE(CountPixels(picture, Exactly(Blue)) > 0, blue);
+
+    for (const int box : unticked)
+        boxes[box]->click();
+    LetEventLoopRun();
+    picture = Picture(*form->Chart1);
+    for (const QColor& colour : {Red, Green, Blue})
+        QVERIFY(CountPixels(picture, Exactly(colour)) > 0);
+}
+
+void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip_data()
+{
+    QTest::addColumn<int>("amplitudeBar");
+    QTest::addColumn<double>("timeBefore");
+
+    QTest::newRow("the first tick at the defaults: -9.4") << 50 << 0.0;
+    QTest::newRow("amplitude 100 falling: -80.9") << 0 << 0.4;
+    QTest::newRow("amplitude 100 rising: 72.9") << 0 << 2.0;
+}
+
+// The dot's centre lies on the row of the source's value in the strip's range of -100 to 100, in
+// the middle of the strip's plot, and that row is the one where the wave starts, on the page.
+void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip()
+{
+    QFETCH(int, amplitudeBar);
+    QFETCH(double, timeBefore);
+    QVERIFY(openForm());
+    form->scrolla->setValue(amplitudeBar);
+    form->State.SimTime = timeBefore;
+    form->Timer2Timer();
+    LetEventLoopRun();
+    const double source = form->Series4->point(0).y;
+    QCOMPARE(form->Series3->point(0).y, source);
+
+    Chart& strip = *form->Chart3;
+    Chart& waveChart = *form->Chart2;
+    const QRect stripFrame = strip.plotArea();
+    const QRect waveFrame = waveChart.plotArea();
+    // Both plots span the same rows of the page.
+    QCOMPARE(strip.y() + stripFrame.top(), waveChart.y() + waveFrame.top());
+    QCOMPARE(stripFrame.height(), waveFrame.height());
+
+    const QRect dot = DotBounds(strip);
+    QVERIFY(!dot.isNull());
+    const double dotMiddleRow = (dot.top() + dot.bottom() + 1) / 2.0;
+    const double sourceRow = RowOf(strip, source, WaveTop);
+    QVERIFY2(std::abs(dotMiddleRow - sourceRow) <= 0.5,
+             qPrintable(QStringLiteral("dot centred on row %1, the source's row is %2").arg(dotMiddleRow).arg(sourceRow)));
+    const double dotMiddleColumn = (dot.left() + dot.right() + 1) / 2.0;
+    const double stripMiddle = (stripFrame.left() + stripFrame.right()) / 2.0;
+    QVERIFY2(std::abs(dotMiddleColumn - stripMiddle) <= 0.5,
+             qPrintable(QStringLiteral("dot centred on column %1 of a plot centred on %2").arg(dotMiddleColumn).arg(stripMiddle)));
+
+    const QImage wave = Picture(waveChart);
+    QVERIFY(Exactly(Red)(wave.pixel(waveFrame.left(), qRound(RowOf(waveChart, source, WaveTop)))));
+}
+
+// A circle of half-size 5 outlined by a black line one pixel wide: the outline's middle is 10
+// pixels across, its outer edge 11, which touches 12 pixel columns and rows; red inside, and
+// black at its rim where red alone would stay bright.
+void DrawingTest::sourceDotIsTenPixelsAcrossWithABlackOutline()
+{
+    QVERIFY(openForm());
+    form->Timer2Timer();
+    LetEventLoopRun();
+    const QRect dot = DotBounds(*form->Chart3);
+    QCOMPARE(dot.size(), QSize(12, 12));
+
+    const QImage picture = Picture(*form->Chart3);
+    const QPoint centre(dot.left() + dot.width() / 2, dot.top() + dot.height() / 2);
+    QVERIFY(Exactly(Red)(picture.pixel(centre)));
+    for (const QPoint rim : {QPoint(dot.left() + 1, centre.y()), QPoint(dot.right() - 1, centre.y()),
+                             QPoint(centre.x(), dot.top() + 1), QPoint(centre.x(), dot.bottom() - 1)}) {
+        const QColor colour = picture.pixelColor(rim);
+        QVERIFY2(colour.red() <= 160, qPrintable(QStringLiteral("rim pixel %1").arg(colour.name())));
+    }
+}
+
+// The strip shows its panel, bevel, frame and dot, and nothing else: no axis, label or grid.
+void DrawingTest::sourceStripDrawsNoAxesLabelsOrGrid()
+{
+    QVERIFY(openForm());
+    Chart& strip = *form->Chart3;
+    const PixelTest stillPart = [&strip](QRgb pixel) {
+        return Exactly(PanelOf(strip))(pixel) || Exactly(Black)(pixel)
+               || Exactly(strip.palette().color(QPalette::Light))(pixel)
+               || Exactly(strip.palette().color(QPalette::Dark))(pixel);
+    };
+    QVERIFY(AllPixels(Picture(strip), stillPart, QRect(QPoint(0, 0), strip.size())));
+
+    form->Timer2Timer();
+    LetEventLoopRun();
+    const QRect dot = DotBounds(strip);
+    const QImage picture = Picture(strip);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!dot.contains(x, y))
+                QVERIFY2(stillPart(picture.pixel(x, y)), qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+        }
+    }
+}
+
+void DrawingTest::backgroundsAreTheButtonFace_data()
+{
+    QTest::addColumn<QColor>("button");
+
+    QTest::newRow("the style's palette") << QColor();
+    QTest::newRow("a palette of other colours") << QColor(176, 196, 222);
+}
+
+// The window's strips, both pages and the tab in front, the inside of the parameters box and the
+// panels of the wave chart and the strip all show the palette's button face, whatever it is.
+void DrawingTest::backgroundsAreTheButtonFace()
+{
+    QFETCH(QColor, button);
+    if (button.isValid()) {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Button, button);
+        palette.setColor(QPalette::Window, QColor(250, 240, 230));
+        QApplication::setPalette(palette);
+    } else {
+        button = QApplication::palette().color(QPalette::Button);
+    }
+    QVERIFY(openForm());
+
+    const QImage window = Picture(*form);
+    QCOMPARE(window.pixelColor(window.width() - 5, window.height() / 2), button);
+    QCOMPARE(window.pixelColor(window.width() / 2, window.height() - 5), button);
+    // The tab in front runs into its page without a seam.
+    const QTabBar* tabs = form->PageControl1->tabBar();
+    const QRect tab(tabs->mapTo(form.get(), tabs->tabRect(0).topLeft()), tabs->tabRect(0).size());
+    QCOMPARE(window.pixelColor(tab.center().x(), tab.bottom()), button);
+    QCOMPARE(MostCommonColour(SeenIn(*form, *form->TabSheet1)), button);
+    QCOMPARE(MostCommonColour(SeenIn(*form, *form->GroupBox1)), button);
+    QCOMPARE(PanelOf(*form->Chart2), button);
+    QCOMPARE(PanelOf(*form->Chart3), button);
+    // Below the white chart of the second page.
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    const QImage pairPage = SeenIn(*form, *form->TabSheet2);
+    const int belowChart = form->Chart1->geometry().bottom() + 1;
+    QCOMPARE(MostCommonColour(pairPage.copy(0, belowChart, pairPage.width(), pairPage.height() - belowChart)), button);
+}
+
+QTEST_MAIN(DrawingTest)
+#include "drawing_test.moc"

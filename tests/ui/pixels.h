@@ -1,0 +1,63 @@
+#pragma once
+
+// What a picture of a control shows, pixel by pixel: its colours counted, where a colour lies, how
+// thick a line is. Every rectangle and point here is in the picture's own pixels, which are device
+// pixels: on a scaled screen a layout pixel covers several.
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+
+using PixelTest = std::function<bool(QRgb)>;
+
+// A control as the screen shows it.
+inline QImage Picture(QWidget& control)
+{
+    return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+inline PixelTest Exactly(const QColor& colour)
+{
+    const QRgb wanted = colour.rgb();
+    return [wanted](QRgb pixel) { return (pixel | 0xff000000u) == (wanted | 0xff000000u); };
+}
+
+inline PixelTest Not(PixelTest test)
+{
+    return [test](QRgb pixel) { return !test(pixel); };
+}
+
+inline int CountPixels(const QImage& picture, const PixelTest& test, QRect area = {})
+{
+    if (area.isNull())
+        area = picture.rect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += test(picture.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+// The smallest rectangle that holds every pixel of the area that passes; null when none does.
+inline QRect PixelBounds(const QImage& picture, const PixelTest& test, QRect area = {})
+{
+    if (area.isNull())
+        area = picture.rect();
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(picture.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// Whether every pixel of the area passes.
+inline bool AllPixels(const QImage& picture, const PixelTest& test, const QRect& area)
+{
+    return CountPixels(picture, Not(test), area) == 0;
+}

@@ -1,0 +1,101 @@
+// The program's own start, as a user gets it: this test's entry is the program's, and a probe that
+// the application object calls into as soon as it exists looks at the running program from inside
+// its event loop, once the start-up has done its work, then ends it with the verdict as its exit
+// status. Nothing of the start-up is copied here, so leaving out a step of it fails.
+#include "error_box.h"
+#include "program.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QStringList>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// Longer than any start-up takes on a loaded machine; the probe ends the program long before.
+constexpr int GiveUpMs = 60000;
+
+QStringList Failures;
+
+void Expect(bool holds, const char* what)
+{
+    if (!holds)
+        Failures << QString::fromUtf8(what);
+}
+
+TForm1* TheWindow()
+{
+    TForm1* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<TForm1*>(widget))
+            found = form;
+    }
+    return found;
+}
+
+void LookAtTheRunningProgram()
+{
+    Expect(QApplication::applicationName() == QLatin1String("Kymalo"), "the application is named Kymalo");
+    Expect(QApplication::applicationVersion() == QLatin1String("1.0.0.0"), "its version is 1.0.0.0");
+    // The desktop finds the program's entry, and with it its name and icon, by this name.
+    Expect(QApplication::desktopFileName() == QLatin1String("kymalo"), "its desktop entry is kymalo");
+    Expect(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)), "it has its 32 x 32 icon");
+    Expect(qApp->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) == 500, "tooltips wake after 500 ms");
+    Expect(QFontInfo(QApplication::font()).pixelSize() == 11, "its font is 11 pixels high");
+
+    const TForm1* window = TheWindow();
+    Expect(window != nullptr && window->isVisible(), "the window is shown");
+    if (window != nullptr) {
+        Expect(window->windowTitle() == QLatin1String("Des Kymalo"), "the window's caption");
+        Expect(window->PageControl1->currentWidget() == window->TabSheet1, "the first page is in front");
+    }
+
+    RunHandler([] { throw std::runtime_error("Essai"); });
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<QMessageBox*>(widget))
+            box = found;
+    }
+    Expect(box != nullptr, "an escaping error opens the error box");
+    if (box != nullptr) {
+        Expect(box->windowTitle() == QLatin1String("Kymalo"), "the error box is titled Kymalo");
+        Expect(!box->windowIcon().isNull(), "the error box carries the program's icon");
+        Expect(!box->iconPixmap().isNull(), "the error box shows the error icon");
+        box->close();
+    }
+
+    for (const QString& failure : std::as_const(Failures))
+        std::fprintf(stderr, "FAIL: %s\n", qPrintable(failure));
+    if (Failures.isEmpty())
+        std::fprintf(stderr, "the program's start-up sets up everything looked at\n");
+    QCoreApplication::exit(Failures.isEmpty() ? 0 : 1);
+}
+
+// Called by the application object's constructor: the probe waits for the event loop, which runs
+// only once the start-up has set everything up and shown the window.
+void PlanTheProbe()
+{
+    QTimer::singleShot(0, LookAtTheRunningProgram);
+    QTimer::singleShot(GiveUpMs, [] {
+        std::fprintf(stderr, "FAIL: the probe never ran\n");
+        QCoreApplication::exit(2);
+    });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(PlanTheProbe)
+
+int main(int argc, char* argv[])
+{
+    return RunKymalo(argc, argv);
+}

@@ -30,6 +30,7 @@ needs() { case "$depends" in *" $1 "*) ;; *) fail "Depends does not name $1 ($2)
 recommends() { case "$recommends" in *" $1 "*) ;; *) fail "Recommends does not name $1 ($2)" ;; esac; }
 
 program=$scratch/root/usr/bin/kymalo
+linked=" "
 # Each library the program links must come with a package it depends on. ldd says where the loader
 # finds it here; dpkg says which package put it there.
 for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
@@ -41,6 +42,7 @@ for library in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
   done
   [ -n "$owner" ] || fail "no Debian package holds $library ($path)"
   needs "$owner" "it holds $library"
+  linked+=" $owner "
 done
 # What Qt loads without linking it, and the font the layout is measured with.
 needs qt6-qpa-plugins "the window-system plugins"
@@ -49,10 +51,13 @@ needs fonts-freefont-ttf "the window's font"
 recommends xdg-utils "xdg-open opens the maker's site"
 recommends qt6-wayland "the native Wayland plugin"
 
-# A name without a version that another of the package's dependencies brings anyway says nothing.
+# A name without a version that another of the package's dependencies brings anyway says nothing,
+# unless the program links a library of it itself: what it links, it depends on in its own name,
+# as dpkg-shlibdeps has it.
 while IFS= read -r entry; do
   case "$entry" in *"("*) continue ;; esac
   name=${entry//[[:space:]]/}
+  case "$linked" in *" $name "*) continue ;; esac
   for other in $depends; do
     [ "$other" = "$name" ] && continue
     dpkg-query -W -f='${Depends}, ${Pre-Depends}\n' "$other" 2>/dev/null | tr ',|' '\n\n' \

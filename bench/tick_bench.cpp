@@ -166,12 +166,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // What a redraw adds to a tick, in time and against the sampling. The sampling has become cheaper
+    // than the redraw (the correctly rounded sine takes half the time of the C library's), so the
+    // ratio now says more about the sine than about the drawing, and has no target of its own.
     reporter.PrintRatios({{"two-wave tick with its redraw against its sampling", "BM_TwoWaves_TickAndRedraw",
-                           "BM_TwoWaves_Sampling", 1.8},
+                           "BM_TwoWaves_Sampling", 0},
                           {"single-wave tick with its redraw against its sampling", "BM_SingleWave_TickAndRedraw",
                            "BM_SingleWave_Sampling", 0}});
     std::printf("(these figures are on Qt's offscreen platform, with no X server to upload to: under X a tick\n"
-                " costs about 2.5 times as much; bench/whole_program.sh measures the real program)\n");
+                " costs two to three times as much; bench/whole_program.sh measures the real program)\n");
     benchmark::Shutdown();
     if (!qEnvironmentVariableIsSet("KYMALO_BENCH_TICKS_ONLY"))
         ReportHitchesAndMemory();

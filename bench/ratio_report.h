@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Ratio {
@@ -29,7 +30,8 @@ public:
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || run.run_type == Run::RT_Iteration)
-                mCpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                mCpuTimes[run.run_name.function_name] = {run.GetAdjustedCPUTime(),
+                                                         benchmark::GetTimeUnitString(run.time_unit)};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -41,16 +43,21 @@ public:
             const auto reference = mCpuTimes.find(ratio.reference);
             if (measured == mCpuTimes.end() || reference == mCpuTimes.end())
                 continue;  // filtered out on the command line
-            const double value = measured->second / reference->second;
+            const auto& [time, unit] = measured->second;
+            const auto& [referenceTime, referenceUnit] = reference->second;
+            const double value = time / referenceTime;
+            std::printf("%s: %.2f (%.4g %s against %.4g %s", ratio.label.c_str(), value, time, unit,
+                        referenceTime, referenceUnit);
             if (ratio.target > 0)
-                std::printf("%s: %.2f (target <= %.2f)\n", ratio.label.c_str(), value, ratio.target);
+                std::printf("; target <= %.2f)\n", ratio.target);
             else
-                std::printf("%s: %.2f (no target)\n", ratio.label.c_str(), value);
+                std::printf("; no target)\n");
         }
     }
 
 private:
-    std::map<std::string, double> mCpuTimes;
+    // Each benchmark's CPU time per iteration, in its own unit.
+    std::map<std::string, std::pair<double, const char*>> mCpuTimes;
 };
 
 // Each figure and its reference are measured in turns, several times, so that a slower spell of

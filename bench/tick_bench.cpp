@@ -1,6 +1,6 @@
 // A tick of each page with the one redraw that follows it, against its sampling alone, on Qt's
-// offscreen platform at the real chart sizes. Then the longest of 600 ticks of both pages, and the
-// resident memory after 1 000 and 36 000 ticks.
+// offscreen platform at the real chart sizes. Then the longest tick while both pages run, a page
+// switch, and the resident memory after 1 000 and 36 000 ticks.
 #include "application.h"
 #include "chart.h"
 #include "unit1.h"
@@ -10,6 +10,7 @@
 #include "window_probe.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,23 +81,52 @@ long ResidentKiB()
     return -1;
 }
 
-void ReportHitchesAndMemory()
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
 {
-    using Clock = std::chrono::steady_clock;
-    double longestMs = 0;
-    for (int i = 0; i < 600; ++i) {
-        for (QWidget* page : {Form->TabSheet1, Form->TabSheet2}) {
-            Form->PageControl1->setCurrentWidget(page);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Ticks timed as they come while both pages run with one of them in front: each tick with the
+// redraw it leads to (none for the page behind). The switch to that page comes first and is not
+// timed: it repaints the whole page, which is a figure of its own.
+double LongestTickMs(QWidget* front, int ticksOfEach)
+{
+    Form->PageControl1->setCurrentWidget(front);
+    LetEventLoopRun();
+    double longest = 0;
+    for (int i = 0; i < ticksOfEach; ++i) {
+        for (void (TForm1::*tick)() : {&TForm1::Timer2Timer, &TForm1::Timer1Timer}) {
             const auto start = Clock::now();
-            if (page == Form->TabSheet1)
-                Form->Timer2Timer();
-            else
-                Form->Timer1Timer();
+            (Form->*tick)();
             LetEventLoopRun();
-            longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            longest = std::max(longest, MsSince(start));
         }
     }
-    std::printf("longest tick with its redraw over 600 ticks of each page: %.2f ms (target < 10 ms)\n", longestMs);
+    return longest;
+}
+
+void ReportHitchesAndMemory()
+{
+    constexpr int TicksOfEach = 600;
+    const double longestTick = std::max(LongestTickMs(Form->TabSheet1, TicksOfEach / 2),
+                                        LongestTickMs(Form->TabSheet2, TicksOfEach / 2));
+    std::printf("longest tick with its redraw over %d ticks of each page, both running, each page in front "
+                "half the time: %.2f ms (target < 10 ms; offscreen)\n",
+                TicksOfEach, longestTick);
+
+    constexpr int Switches = 50;
+    std::vector<double> switches;
+    for (int i = 0; i < Switches; ++i) {
+        const auto start = Clock::now();
+        Form->PageControl1->setCurrentIndex(1 - Form->PageControl1->currentIndex());
+        LetEventLoopRun();
+        switches.push_back(MsSince(start));
+    }
+    std::sort(switches.begin(), switches.end());
+    std::printf("page switch with its whole repaint, %d switches: median %.2f ms, longest %.2f ms (no target)\n",
+                Switches, switches[switches.size() / 2], switches.back());
 
     auto tickBoth = [](int count) {
         for (int i = 0; i < count; ++i) {
@@ -135,10 +166,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // What a redraw adds to a tick, in time and against the sampling. The sampling has become cheaper
+    // than the redraw (the correctly rounded sine takes half the time of the C library's), so the
+    // ratio now says more about the sine than about the drawing, and has no target of its own.
     reporter.PrintRatios({{"two-wave tick with its redraw against its sampling", "BM_TwoWaves_TickAndRedraw",
-                           "BM_TwoWaves_Sampling", 1.8},
+                           "BM_TwoWaves_Sampling", 0},
                           {"single-wave tick with its redraw against its sampling", "BM_SingleWave_TickAndRedraw",
                            "BM_SingleWave_Sampling", 0}});
+    std::printf("(these figures are on Qt's offscreen platform, with no X server to upload to: under X a tick\n"
+                " costs two to three times as much; bench/whole_program.sh measures the real program)\n");
     benchmark::Shutdown();
     if (!qEnvironmentVariableIsSet("KYMALO_BENCH_TICKS_ONLY"))
         ReportHitchesAndMemory();

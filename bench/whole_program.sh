@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# The whole program under Xvfb, as a teacher runs it: time until the window is shown, CPU per wall
-# second with both pages animating and with both stopped, and peak resident memory. Public tools
-# only: Xvfb, xdotool, xwininfo and /proc.
-#   bench/whole_program.sh [path/to/kymalo] [seconds per measurement]
+# The whole program under Xvfb, as a teacher runs it, with what the X server spends for it counted
+# beside what the program spends: the time until the window is shown, then, on a plain screen and on
+# one scaled by 2 (a projector, a 4K screen), the CPU with both pages running, with each page alone
+# (in front) and with none, as medians of interleaved runs, and the peak resident memory. Beside
+# each figure stands the floor that no drawing can go below, the extended sines of the ticks alone,
+# measured on this machine in the same run. Public tools only: Xvfb, xdotool and /proc.
+#   bench/whole_program.sh [path/to/kymalo] [seconds per measurement] [runs] [sampling_bench]
 set -euo pipefail
 
 program=${1:-build/kymalo}
-seconds=${2:-10}
-for tool in Xvfb xdotool xwininfo; do
+seconds=${2:-5}
+runs=${3:-5}
+sampling_bench=${4:-$(dirname "$program")/bench/sampling_bench}
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "whole_program: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
 done
 
@@ -15,44 +20,131 @@ done
 runtime=$(mktemp -d)
 cleanup() { kill "${kymalo:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$runtime"; }
 trap cleanup EXIT
-start_xvfb || exit 1
 export XDG_RUNTIME_DIR=$runtime
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 
+# CPU time in nanoseconds, of every thread of a process: the scheduler's own count, finer than the
+# clock ticks of /proc/PID/stat.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 now_ms() { date +%s%3N; }
-start=$(now_ms)
-"$program" >/dev/null 2>&1 &
-kymalo=$!
-window=""
-until [ -n "$window" ]; do
-  window=$(xdotool search --onlyvisible --name '^Des Kymalo$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] || sleep 0.005
-done
-shown=$(( $(now_ms) - start ))
 
-ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$kymalo/stat"; }
-cpu_percent() {  # CPU time over the next $seconds of wall time, in % of one core
-  local before after
-  before=$(cpu_ticks); sleep "$seconds"; after=$(cpu_ticks)
-  awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+# The sines a tick of each page takes (1002 and 2002), bare, ten ticks a second: in % of one core.
+floor_single=0 floor_pair=0
+if [ -x "$sampling_bench" ]; then
+  floors=$("$sampling_bench" --benchmark_filter='BM_Floor_' --benchmark_repetitions=5 2>/dev/null | grep '_median ')
+  floor_of() {
+    awk -v n="$1_median" '$1 == n { printf "%.3f", $4 * ($5 == "ns" ? 1e-9 : $5 == "us" ? 1e-6 : 1e-3) * 10 * 100 }' <<<"$floors"
+  }
+  floor_single=$(floor_of BM_Floor_1002Sines)
+  floor_pair=$(floor_of BM_Floor_2002Sines)
+fi
+
+# Starts the program on a fresh display at the given scale; sets $kymalo and $window.
+start_program() {
+  local scale=$1
+  stop_xvfb
+  start_xvfb 3200x1800x24 || exit 1
+  local start
+  start=$(now_ms)
+  QT_SCALE_FACTOR=$scale "$program" >/dev/null 2>&1 &
+  kymalo=$!
+  window=""
+  until [ -n "$window" ]; do
+    window=$(xdotool search --onlyvisible --name '^Des Kymalo$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] || sleep 0.005
+  done
+  shown_ms=$(($(now_ms) - start))
+  current_scale=$scale
+  single_running=0 pair_running=0
+  sleep 1
 }
-# Window coordinates: the pages' contents start 2 pixels right of and 22 below the window's corner.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-start_stop_first() { click 80 418; }
-start_stop_second() { click 242 418; }
+
+stop_program() {
+  kill "$kymalo" 2>/dev/null || true
+  wait "$kymalo" 2>/dev/null || true
+  kymalo=
+}
+
+# Points of the layout (the pages' contents start 2 pixels right of and 22 below the window's
+# corner), clicked in the screen's device pixels.
+click() {
+  xdotool mousemove --window "$window" "$(awk -v v="$1" -v s="$current_scale" 'BEGIN { printf "%d", v * s }')" \
+    "$(awk -v v="$2" -v s="$current_scale" 'BEGIN { printf "%d", v * s }')" click 1
+  sleep 0.2
+}
 first_tab() { click 40 11; }
 second_tab() { click 130 11; }
+toggle_single() { first_tab; click 80 418; single_running=$((1 - single_running)); }
+toggle_pair() { second_tab; click 242 418; pair_running=$((1 - pair_running)); }
 
-sleep 1
-start_stop_first; second_tab; start_stop_second
-running=$(cpu_percent)
-start_stop_second; first_tab; start_stop_first
-sleep 0.5
-stopped=$(cpu_percent)
-peak=$(awk '/VmHWM/ { print $2 }' "/proc/$kymalo/status")
+# Puts the window into one of the states measured: both (the second page in front), single (the
+# first page in front, the second stopped), pair (the second in front, the first stopped), none.
+enter() {
+  local want_single=0 want_pair=0
+  case $1 in
+  both) want_single=1 want_pair=1 ;;
+  single) want_single=1 ;;
+  pair) want_pair=1 ;;
+  esac
+  [ "$single_running" -eq "$want_single" ] || toggle_single
+  [ "$pair_running" -eq "$want_pair" ] || toggle_pair
+  case $1 in single) first_tab ;; *) second_tab ;; esac
+  xdotool mousemove 3190 1790  # out of the window: no hover, no tooltip
+  sleep 0.5
+}
 
-echo "window shown after start: ${shown} ms (target <= 300 ms)"
-echo "CPU with both pages running: ${running} % of one core (target <= 2 %)"
-echo "CPU with both pages stopped: ${stopped} % of one core (target 0)"
-echo "peak resident memory: $((peak / 1024)) MB (target <= 60 MB)"
+# The program's and the X server's CPU over the next $seconds of wall time, in % of one core.
+measure() {
+  local p0 x0 p1 x1 t0 t1
+  t0=$(date +%s%N) p0=$(cpu_ns "$kymalo") x0=$(cpu_ns "$XVFB_PID")
+  sleep "$seconds"
+  t1=$(date +%s%N) p1=$(cpu_ns "$kymalo") x1=$(cpu_ns "$XVFB_PID")
+  awk -v p="$p0" -v P="$p1" -v x="$x0" -v X="$x1" -v t="$t0" -v T="$t1" \
+    'BEGIN { printf "%.3f %.3f\n", 100 * (P - p) / (T - t), 100 * (X - x) / (T - t) }'
+}
+
+states=(both single pair none)
+declare -A program_cpu server_cpu
+for scale in 1 2; do
+  start_program "$scale"
+  [ "$scale" = 1 ] && echo "window shown after start: ${shown_ms} ms (target <= 300 ms)"
+  for run in $(seq "$runs"); do
+    # Interleaved, and in another order each run, so that a slower spell of the machine falls on
+    # all the states alike.
+    order=("${states[@]}")
+    [ $((run % 2)) -eq 0 ] && order=(none pair single both)
+    for state in "${order[@]}"; do
+      enter "$state"
+      read -r p x < <(measure)
+      program_cpu[$scale.$state]+="$p "
+      server_cpu[$scale.$state]+="$x "
+    done
+  done
+  peak=$(awk '/VmHWM/ { print $2 }' "/proc/$kymalo/status")
+  echo "peak resident memory at scale $scale: $((peak / 1024)) MB (target <= 60 MB)"
+  stop_program
+done
+
+goal_of() {  # the target for the program with both pages running, at a scale
+  case $1 in 1) echo 1.0 ;; 2) echo 1.3 ;; esac
+}
+echo "CPU in % of one core, medians of $runs interleaved runs of $seconds s (program + X server; the floor is"
+echo "the ticks' bare extended sines on this machine: $floor_single % for the first page, $floor_pair % for the second)"
+for scale in 1 2; do
+  for state in "${states[@]}"; do
+    p=$(tr ' ' '\n' <<<"${program_cpu[$scale.$state]}" | grep . | median)
+    x=$(tr ' ' '\n' <<<"${server_cpu[$scale.$state]}" | grep . | median)
+    case $state in
+    both) floor=$(awk -v a="$floor_single" -v b="$floor_pair" 'BEGIN { print a + b }') ;;
+    single) floor=$floor_single ;;
+    pair) floor=$floor_pair ;;
+    none) floor=0 ;;
+    esac
+    ratio=$(awk -v p="$p" -v f="$floor" 'BEGIN { if (f > 0) printf "%.1f x the floor", p / f; else print "no floor" }')
+    target=""
+    [ "$state" = both ] && target=" (target <= $(goal_of "$scale") %)"
+    [ "$state" = none ] && target=" (target 0)"
+    printf 'scale %s, %-6s: program %5.2f %%%s, X server %5.2f %%; %s\n' "$scale" "$state" "$p" "$target" "$x" "$ratio"
+  done
+done

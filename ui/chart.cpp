@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <QtMath>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,16 +62,36 @@ private:
 
 }  // namespace
 
+ChartSeries::ChartSeries(Chart& chart, QCPGraph& graph) : mChart(chart), mGraph(graph)
+{
+    mPoints.reserve(CurvePointCount);
+}
+
 void ChartSeries::Clear()
 {
-    mGraph.data()->clear();
+    mPoints.clear();
+    mUnsorted = false;
     mChart.markCurvesChanged();
 }
 
 void ChartSeries::Append(double x, double y)
 {
-    mGraph.addData(x, y);
+    if (!mPoints.empty() && x < mPoints.back().x)
+        mUnsorted = true;
+    mPoints.push_back({x, y});
     mChart.markCurvesChanged();
+}
+
+// The samplers append in the order of x; a point appended out of it takes its place after those
+// with the same x, as in QCustomPlot's own containers.
+const std::vector<CurvePoint>& ChartSeries::sorted() const
+{
+    if (mUnsorted) {
+        std::stable_sort(mPoints.begin(), mPoints.end(),
+                         [](const CurvePoint& a, const CurvePoint& b) { return a.x < b.x; });
+        mUnsorted = false;
+    }
+    return mPoints;
 }
 
 void ChartSeries::setLineVisible(bool visible)
@@ -80,23 +103,6 @@ void ChartSeries::setLineVisible(bool visible)
 }
 
 bool ChartSeries::lineVisible() const { return mGraph.visible(); }
-
-int ChartSeries::count() const { return mGraph.data()->size(); }
-
-CurvePoint ChartSeries::point(int index) const
-{
-    const QCPGraphData& data = *mGraph.data()->at(index);
-    return {data.key, data.value};
-}
-
-std::vector<CurvePoint> ChartSeries::points() const
-{
-    std::vector<CurvePoint> result;
-    result.reserve(count());
-    for (const QCPGraphData& data : *mGraph.data())
-        result.push_back({data.key, data.value});
-    return result;
-}
 
 Chart::Chart(QWidget* parent) : QCustomPlot(parent)
 {
@@ -191,11 +197,9 @@ void Chart::markChanged()
     requestRepaint(Repaint::Whole);
 }
 
-void Chart::markCurvesChanged() { requestRepaint(Repaint::Curves); }
-
 // The first request of a handler posts one call that runs once the handler has returned, when all
 // its points are in: only then is it known whether the horizontal range, and so the still part,
-// changed with them.
+// changed with them, and which pixels the curves cover.
 void Chart::requestRepaint(Repaint what)
 {
     if (what <= mRepaintRequested)
@@ -206,16 +210,63 @@ void Chart::requestRepaint(Repaint what)
         QMetaObject::invokeMethod(this, &Chart::askForRepaint, Qt::QueuedConnection);
 }
 
+// Only the band that the curves cover now, or covered when last shown, can change on the screen: the
+// rest of the kept picture is the same. Repainting that band alone, rather than the plot area, is
+// what the X server and the copy of the kept picture spend less on at every tick.
 void Chart::askForRepaint()
 {
-    if (mRepaintRequested == Repaint::None)
-        return;  // painted or hidden meanwhile
     if (followPoints())
         mRepaintRequested = Repaint::Whole;
+    const QRect covered = curvesBounds();
     if (mRepaintRequested == Repaint::Whole)
         update();
     else
-        update(plotArea());
+        update(covered.united(mShownCurves));
+    mShownCurves = covered;
+    mRepaintRequested = Repaint::None;
+}
+
+Chart::AxisMapping Chart::mappingOf(const QCPAxis& axis)
+{
+    const QCPAxisRect& area = *axis.axisRect();
+    const bool vertical = axis.orientation() == Qt::Vertical;
+    return {axis.range().lower, axis.range().size(), double(vertical ? area.height() : area.width()),
+            double(vertical ? area.bottom() : area.left()), vertical};
+}
+
+QPoint Chart::pixelOf(const CurvePoint& point, const AxisMapping& x, const AxisMapping& y) const
+{
+    return {qRound(x(point.x)), qRound(y(point.y))};
+}
+
+// The pixels the visible curves cover, in the chart's own coordinates and within the plot: each line
+// from its first point to its last and from its highest to its lowest, each dot with its outline,
+// and the reach of a pen one layout pixel wide around them. The mapping to pixels only grows with x
+// and only falls with y, so the extreme values give the extreme pixels.
+QRect Chart::curvesBounds() const
+{
+    QRect bounds;
+    const AxisMapping x = mappingOf(*xAxis);
+    const AxisMapping y = mappingOf(*yAxis);
+    for (const auto& series : mSeries) {
+        const QCPGraph& graph = series->mGraph;
+        const std::vector<CurvePoint>& points = series->sorted();
+        if (!graph.visible() || points.empty())
+            continue;
+        double lowest = std::numeric_limits<double>::infinity();
+        double highest = -lowest;
+        for (const CurvePoint& point : points) {
+            lowest = std::min(lowest, point.y);
+            highest = std::max(highest, point.y);
+        }
+        const QPoint first = pixelOf({points.front().x, highest}, x, y);
+        const QPoint last = pixelOf({points.back().x, lowest}, x, y);
+        int reach = PenReach;
+        if (graph.lineStyle() != QCPGraph::lsLine)
+            reach += qCeil(graph.scatterStyle().size() / 2);
+        bounds |= QRect(first, last).adjusted(-reach, -reach, reach, reach);
+    }
+    return bounds & plotArea();
 }
 
 // New axis labels lie outside the plot area, so a change of range is a change of the still part.
@@ -236,11 +287,11 @@ QCPRange Chart::pointsRange() const
     double lower = std::numeric_limits<double>::infinity();
     double upper = -lower;
     for (const auto& series : mSeries) {
-        const auto& points = *series->mGraph.data();
-        if (points.isEmpty())
+        const std::vector<CurvePoint>& points = series->sorted();
+        if (points.empty())
             continue;
-        lower = std::min(lower, points.constBegin()->key);
-        upper = std::max(upper, (points.constEnd() - 1)->key);
+        lower = std::min(lower, points.front().x);
+        upper = std::max(upper, points.back().x);
     }
     if (lower > upper)
         return mIdleRange;
@@ -301,20 +352,19 @@ void Chart::drawCurves(QPainter& painter)
     // On a scaled screen a line is wider than one device pixel, centred on its coordinate: put it
     // on the middle of the layout's pixel, which a hairline covers by itself.
     const qreal lineOffset = devicePixelRatioF() > 1 ? HalfPixel : 0;
+    const AxisMapping x = mappingOf(*xAxis);
+    const AxisMapping y = mappingOf(*yAxis);
     for (const auto& series : mSeries) {
         const QCPGraph& graph = series->mGraph;
-        const auto& points = *graph.data();
-        if (!graph.visible() || points.isEmpty())
+        const std::vector<CurvePoint>& points = series->sorted();
+        if (!graph.visible() || points.empty())
             continue;
-        const auto pixel = [this](const QCPGraphData& p) {
-            return QPoint(qRound(xAxis->coordToPixel(p.key)), qRound(yAxis->coordToPixel(p.value)));
-        };
         if (graph.lineStyle() == QCPGraph::lsLine) {
             mPolyline.clear();
-            for (auto p = points.constBegin(); p != points.constEnd(); ++p) {
-                const QPoint point = pixel(*p);
-                if (mPolyline.isEmpty() || mPolyline.constLast() != point)
-                    mPolyline.append(point);
+            for (const CurvePoint& point : points) {
+                const QPoint pixel = pixelOf(point, x, y);
+                if (mPolyline.isEmpty() || mPolyline.constLast() != pixel)
+                    mPolyline.append(pixel);
             }
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setPen(graph.pen());
@@ -327,17 +377,18 @@ void Chart::drawCurves(QPainter& painter)
             painter.setRenderHint(QPainter::Antialiasing, true);
             painter.setPen(style.pen());
             painter.setBrush(style.brush());
-            for (auto p = points.constBegin(); p != points.constEnd(); ++p)
-                painter.drawEllipse(QPointF(pixel(*p)), radius, radius);
+            for (const CurvePoint& point : points)
+                painter.drawEllipse(QPointF(pixelOf(point, x, y)), radius, radius);
         }
     }
 }
 
 void Chart::paintEvent(QPaintEvent*)
 {
-    mRepaintRequested = Repaint::None;
-    // A paint that Qt asks for itself (the window shown, uncovered) may come before the posted call.
-    followPoints();
+    // A paint that Qt asks for itself (the window shown or grabbed) may come before the posted call,
+    // and find the range changed: the labels must then be repainted on the screen as well.
+    if (followPoints())
+        requestRepaint(Repaint::Whole);
     if (mStillStale || mStill.devicePixelRatio() != devicePixelRatioF())
         drawStill();
     QPainter painter(this);
@@ -352,14 +403,6 @@ void Chart::resizeEvent(QResizeEvent*)
 {
     setViewport(rect());
     markChanged();
-}
-
-// A hidden chart is not painted, so a request made meanwhile is not pending any more; showing it
-// paints it whole.
-void Chart::hideEvent(QHideEvent* event)
-{
-    mRepaintRequested = Repaint::None;
-    QCustomPlot::hideEvent(event);
 }
 
 void Chart::changeEvent(QEvent* event)

@@ -11,6 +11,7 @@ class Chart;
 
 // One curve of a chart. Emptying it and appending points only mark the chart: it is drawn once,
 // after the handler that changed it has returned, never point by point and never half filled.
+// The points are kept in the order of x, as the curve is drawn.
 class ChartSeries : public CurveSink {
 public:
     void Clear() override;
@@ -21,17 +22,23 @@ public:
     void setLineVisible(bool visible);
     bool lineVisible() const;
 
-    int count() const;
-    CurvePoint point(int index) const;
-    std::vector<CurvePoint> points() const;
+    int count() const { return static_cast<int>(mPoints.size()); }
+    CurvePoint point(int index) const { return sorted()[index]; }
+    const std::vector<CurvePoint>& points() const { return sorted(); }
 
 protected:
-    ChartSeries(Chart& chart, QCPGraph& graph) : mChart(chart), mGraph(graph) {}
+    ChartSeries(Chart& chart, QCPGraph& graph);
 
 private:
     friend class Chart;
+    const std::vector<CurvePoint>& sorted() const;
+
     Chart& mChart;
+    // QCustomPlot's graph holds the curve's pen, its markers and whether it is shown; the points
+    // live here, where appending one is as cheap as a tick needs it to be.
     QCPGraph& mGraph;
+    mutable std::vector<CurvePoint> mPoints;
+    mutable bool mUnsorted = false;
 };
 
 // A polyline one layout pixel wide in the series' colour, without markers.
@@ -76,7 +83,11 @@ public:
     // Asks for one redraw of the whole chart once the handler has returned.
     void markChanged();
     // The same when only the curves changed; either way, all requests of a handler merge into one.
-    void markCurvesChanged();
+    void markCurvesChanged()
+    {
+        if (mRepaintRequested == Repaint::None)
+            requestRepaint(Repaint::Curves);
+    }
 
 signals:
     // After every paint of the chart.
@@ -86,12 +97,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QCPRange pointsRange() const;
     bool followPoints();
     void askForRepaint();
+    QRect curvesBounds() const;
+    // QCustomPlot's own mapping of an axis to pixels, taken once for all the points of a paint:
+    // the same operations in the same order, so the same pixels.
+    struct AxisMapping {
+        double lower;
+        double size;
+        double length;
+        double origin;
+        bool vertical;
+        double operator()(double value) const
+        {
+            return vertical ? origin - (value - lower) / size * length : (value - lower) / size * length + origin;
+        }
+    };
+    static AxisMapping mappingOf(const QCPAxis& axis);
+    QPoint pixelOf(const CurvePoint& point, const AxisMapping& x, const AxisMapping& y) const;
     void drawStill();
     void drawCurves(QPainter& painter);
 
@@ -99,6 +125,9 @@ private:
     // screen it scales with everything else.
     static constexpr qreal LineWidth = 1;
     static constexpr qreal HalfPixel = 0.5;
+    // How far a line's or an outline's pixels can lie from its points, in layout pixels: half of its
+    // width, rounded up, and one more for what antialiasing touches.
+    static constexpr int PenReach = 2;
 
     std::vector<std::unique_ptr<ChartSeries>> mSeries;
     QCPLayer* mCurves;
@@ -106,10 +135,12 @@ private:
     QColor mPanelColor;
     QPixmap mStill;
     bool mStillStale = true;
-    // What has been asked to be painted since the last paint: one update() per handler, since each
-    // costs as much as a point, and the plot area alone when only the curves changed.
+    // What the handler running now has asked to be repainted: one update() per handler, since each
+    // costs as much as a point, and only the curves' band when only the curves changed.
     enum class Repaint { None, Curves, Whole };
     void requestRepaint(Repaint what);
     Repaint mRepaintRequested = Repaint::None;
+    // What the curves covered when their repaint was last asked for: what the screen shows of them.
+    QRect mShownCurves;
     QPolygon mPolyline;  // kept between paints, so that a paint allocates nothing
 };

@@ -71,9 +71,12 @@ TForm1::TForm1(QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
+    // Coarse timers may fire up to 5 % of their interval early or late, which lets the program wake
+    // once for both ticks when both pages run, instead of twice. Each still gives ten ticks a second
+    // over time: the next tick is timed from when this one was due, not from when it was handled.
     for (QTimer* timer : {Timer1, Timer2}) {
         timer->setInterval(TickMs);
-        timer->setTimerType(Qt::PreciseTimer);
+        timer->setTimerType(Qt::CoarseTimer);
     }
 
     PageControl1 = new QTabWidget(this);

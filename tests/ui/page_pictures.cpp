@@ -1,17 +1,22 @@
 // Pictures of the window after the same scripted use, to compare two builds pixel for pixel (the
-// native and the portable extended arithmetic): each page started, ticked, its bars moved, ticked
-// again, then once more after six hours of ticks. The ticks are sent by the script, so the
-// pictures do not depend on the speed of the machine.
-//   page_pictures DIRECTORY    writes DIRECTORY/NAME.png for each picture
+// native and the portable extended arithmetic, or a build before and after a change to how the
+// window paints): each page started, ticked, its bars moved, its boxes toggled, the pages switched,
+// ticked again, then once more after six hours of ticks. Each is taken twice: drawn afresh, and as
+// the screen shows it after the repaints the window asked for. The ticks are sent by the script, so
+// the pictures do not depend on the speed of the machine.
+//   page_pictures DIRECTORY    writes DIRECTORY/NAME.png and DIRECTORY/NAME-screen.png
 #include "application.h"
 #include "unit1.h"
 
 #include "window_probe.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -32,14 +37,23 @@ double ClockAfterSixHours()
     return clock.SimTime;
 }
 
-bool Save(TForm1& form, const QString& directory, const char* name)
+bool SaveImage(const QImage& image, const QString& directory, const QString& name)
 {
-    LetEventLoopRun();
-    const QString path = QDir(directory).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    if (form.grab().toImage().save(path))
+    const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
+    if (image.save(path))
         return true;
     std::fprintf(stderr, "page_pictures: cannot write %s\n", qPrintable(path));
     return false;
+}
+
+bool Save(TForm1& form, const QString& directory, const char* name)
+{
+    LetEventLoopRun();
+    // The screen first: drawing afresh paints the window itself.
+    const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
+    const QString picture = QString::fromLatin1(name);
+    return SaveImage(screen, directory, picture + QStringLiteral("-screen"))
+           && SaveImage(form.grab().toImage(), directory, picture);
 }
 
 bool Ticks(TickGate& gate, int count)
@@ -83,6 +97,21 @@ int main(int argc, char** argv)
     done = done && Ticks(pairTicks, 23) && Save(form, directory, "pair-23-ticks");
     form.scrolllb->setValue(37);
     done = done && Ticks(pairTicks, 4) && Save(form, directory, "pair-bar-moved");
+    QTest::mouseClick(form.chw1, Qt::LeftButton);
+    done = done && Ticks(pairTicks, 2) && Save(form, directory, "pair-red-hidden");
+    QTest::mouseClick(form.chw3, Qt::LeftButton);
+    QTest::mouseClick(form.chw2, Qt::LeftButton);
+    done = done && Save(form, directory, "pair-all-hidden");
+    QTest::mouseClick(form.chw1, Qt::LeftButton);
+    QTest::mouseClick(form.chw3, Qt::LeftButton);
+    done = done && Ticks(pairTicks, 3) && Save(form, directory, "pair-red-and-sum");
+
+    // Both pages running, the one in front switched between ticks.
+    for (const char* name : {"switched-to-single", "switched-to-pair", "switched-to-single-again"}) {
+        form.PageControl1->setCurrentIndex(1 - form.PageControl1->currentIndex());
+        done = done && Ticks(singleTicks, 1) && Ticks(pairTicks, 1) && Save(form, directory, name);
+    }
+    form.PageControl1->setCurrentWidget(form.TabSheet2);
 
     // Six hours on: the phases have grown to some 10^5 radians.
     form.State.SimTime = ClockAfterSixHours();

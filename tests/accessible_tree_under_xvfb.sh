@@ -24,20 +24,15 @@ if [ -z "${KYMALO_OWN_SESSION_BUS:-}" ]; then
 fi
 
 . "$here/support/xvfb.sh"
+. "$here/support/url_recorder.sh"
 work=$(mktemp -d)
 cleanup() { kill "${kymalo:-}" 2>/dev/null || true; wait "${kymalo:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
 start_xvfb || exit 1
 
-mkdir "$work/bin" "$work/runtime"
-chmod 700 "$work/runtime"
-cat > "$work/bin/xdg-open" <<RECORDER
-#!/bin/sh
-printf '%s\n' "\$*" >> "$work/opened"
-RECORDER
-chmod +x "$work/bin/xdg-open"
-
-export XDG_RUNTIME_DIR=$work/runtime PATH=$work/bin:$PATH
+mkdir -m 700 "$work/runtime"
+record_opened_urls "$work"
+export XDG_RUNTIME_DIR=$work/runtime
 # Qt serves the tree only once a screen reader says it listens; this says it for one.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_QPA_PLATFORM

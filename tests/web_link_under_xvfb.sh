@@ -7,21 +7,16 @@ program=$1
 expected=$2
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 . "$(dirname "$0")/support/xvfb.sh"
+. "$(dirname "$0")/support/url_recorder.sh"
 
 work=$(mktemp -d)
 cleanup() { kill "${kymalo:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
 start_xvfb || exit 1
 
-mkdir "$work/bin" "$work/runtime"
-chmod 700 "$work/runtime"
-cat > "$work/bin/xdg-open" <<RECORDER
-#!/bin/sh
-printf '%s\n' "\$*" >> "$work/opened"
-RECORDER
-chmod +x "$work/bin/xdg-open"
-
-export XDG_RUNTIME_DIR=$work/runtime PATH=$work/bin:$PATH
+mkdir -m 700 "$work/runtime"
+record_opened_urls "$work"
+export XDG_RUNTIME_DIR=$work/runtime
 unset QT_QPA_PLATFORM
 "$program" >/dev/null 2>&1 &
 kymalo=$!

@@ -3,13 +3,13 @@
 #include "picture_box.h"
 #include "unit1.h"
 
+#include "url_recorder.h"
 #include "window_probe.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -23,16 +23,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-
-// Stands in for the desktop's URL opener.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -335,7 +325,6 @@ void AccessibilityTest::startStopButtonsReadWhatTheyShow()
 void AccessibilityTest::pictureIsActivatedByItsActionAndTakesNoFocus()
 {
     UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
     QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(mForm->Image1);
     QAccessibleActionInterface* actions = picture->actionInterface();
     QVERIFY(actions != nullptr);
@@ -344,7 +333,6 @@ void AccessibilityTest::pictureIsActivatedByItsActionAndTakesNoFocus()
 
     actions->doAction(QAccessibleActionInterface::pressAction());
     actions->doAction(QAccessibleActionInterface::setFocusAction());
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("http://") + MakerSiteAddress)});
     QVERIFY(!mForm->Image1->hasFocus());
     QVERIFY(OpenErrorBoxes().isEmpty());

@@ -14,11 +14,11 @@
 #include "wave_state.h"
 
 #include "monkey_seeds.h"
+#include "url_recorder.h"
 #include "window_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -743,10 +743,6 @@ int StepsPerSeed(bool* ok)
 class MonkeyTest : public QObject {
     Q_OBJECT
 
-public slots:
-    // The picture on the first page opens the maker's site; here nothing leaves the process.
-    void catchWebAddress(const QUrl&) {}
-
 private slots:
     void initTestCase();
     void cleanup();
@@ -755,13 +751,16 @@ private slots:
     void randomInputKeepsTheWindowConsistent_data();
     void randomInputKeepsTheWindowConsistent();
     void sameSeedGivesTheSameRun();
+
+private:
+    std::unique_ptr<UrlRecorder> mUrls;
 };
 
 void MonkeyTest::initTestCase()
 {
     ConfigureApplication(*qApp);
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "catchWebAddress");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "catchWebAddress");
+    // The picture on the first page opens the maker's site; here nothing leaves the process.
+    mUrls = std::make_unique<UrlRecorder>();
     gPreviousHandler = qInstallMessageHandler(FilterMessages);
 }
 
@@ -774,8 +773,7 @@ void MonkeyTest::cleanup()
 void MonkeyTest::cleanupTestCase()
 {
     qInstallMessageHandler(gPreviousHandler);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    mUrls.reset();
 }
 
 void MonkeyTest::randomInputKeepsTheWindowConsistent_data()

@@ -2,21 +2,13 @@
 #include "picture_box.h"
 #include "unit1.h"
 
+#include "url_recorder.h"
 #include "window_probe.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QtTest>
 
-// Stands in for the desktop's URL opener, so that the tests see what a browser would be given.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
+#include <memory>
 
 class WebLinkTest : public QObject {
     Q_OBJECT
@@ -37,21 +29,14 @@ private slots:
     void missingPictureIsReportedAndStartUpGoesOn();
 
 private:
-    void recordUrls();
-    UrlRecorder mRecorder;
+    // Records from now on what reaches the desktop, forgetting what came before.
+    void recordUrls() { mRecorder = std::make_unique<UrlRecorder>(); }
+    std::unique_ptr<UrlRecorder> mRecorder;
 };
-
-void WebLinkTest::recordUrls()
-{
-    mRecorder.opened.clear();
-    for (const char* scheme : {"http", "https"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &mRecorder, "open");
-}
 
 void WebLinkTest::cleanup()
 {
-    for (const char* scheme : {"http", "https"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    mRecorder.reset();
     CloseErrorBoxes();
 }
 
@@ -76,8 +61,8 @@ void WebLinkTest::addressReachesTheDesktop()
     QFETCH(QString, url);
     recordUrls();
     QVERIFY(OpenWebAddress(address));
-    QCOMPARE(mRecorder.opened.size(), 1);
-    QCOMPARE(mRecorder.opened.first().toString(), url);
+    QCOMPARE(mRecorder->opened.size(), 1);
+    QCOMPARE(mRecorder->opened.first().toString(), url);
 }
 
 void WebLinkTest::addressLongerThanTheBufferIsRefused()
@@ -85,7 +70,7 @@ void WebLinkTest::addressLongerThanTheBufferIsRefused()
     recordUrls();
     QVERIFY(!OpenWebAddress(QStringLiteral("www.example.org/") + QString(233, QLatin1Char('a'))));  // 256 with the scheme
     QVERIFY(!OpenWebAddress(QStringLiteral("http://") + QString(293, QLatin1Char('b'))));  // 300
-    QVERIFY(mRecorder.opened.isEmpty());
+    QVERIFY(mRecorder->opened.isEmpty());
 }
 
 void WebLinkTest::refusedOpenReturnsFalseAndShowsNothing()
@@ -108,8 +93,8 @@ void WebLinkTest::clickOnThePictureOpensTheMakersSite()
     recordUrls();
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(150, 60));
-    QCOMPARE(mRecorder.opened.size(), 2);  // each click opens the site anew
-    QCOMPARE(mRecorder.opened.first(), QUrl(QStringLiteral("http://") + MakerSiteAddress));
+    QCOMPARE(mRecorder->opened.size(), 2);  // each click opens the site anew
+    QCOMPARE(mRecorder->opened.first(), QUrl(QStringLiteral("http://") + MakerSiteAddress));
     QVERIFY(!MakerSiteAddress.contains(QLatin1String("http")));
     QCOMPARE(form.Image1->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(form.Image1->toolTip(), QStringLiteral("En plus, chez Tollmarek..."));
@@ -123,7 +108,7 @@ void WebLinkTest::pressReleasedOutsideThePictureOpensNothing()
     QTest::mousePress(form.Image1, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(200, 20));
     QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(20, 20));
-    QVERIFY(mRecorder.opened.isEmpty());
+    QVERIFY(mRecorder->opened.isEmpty());
 }
 
 void WebLinkTest::pictureIsLoadedAtItsNaturalSize()

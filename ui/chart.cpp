@@ -234,7 +234,7 @@ Chart::AxisMapping Chart::mappingOf(const QCPAxis& axis)
             double(vertical ? area.bottom() : area.left()), vertical};
 }
 
-QPoint Chart::pixelOf(const CurvePoint& point, const AxisMapping& x, const AxisMapping& y) const
+QPoint Chart::pixelOf(const CurvePoint& point, const AxisMapping& x, const AxisMapping& y)
 {
     return {qRound(x(point.x)), qRound(y(point.y))};
 }
@@ -249,10 +249,10 @@ QRect Chart::curvesBounds() const
     const AxisMapping x = mappingOf(*xAxis);
     const AxisMapping y = mappingOf(*yAxis);
     for (const auto& series : mSeries) {
+        if (!series->drawn())
+            continue;
         const QCPGraph& graph = series->mGraph;
         const std::vector<CurvePoint>& points = series->sorted();
-        if (!graph.visible() || points.empty())
-            continue;
         double lowest = std::numeric_limits<double>::infinity();
         double highest = -lowest;
         for (const CurvePoint& point : points) {
@@ -355,10 +355,10 @@ void Chart::drawCurves(QPainter& painter)
     const AxisMapping x = mappingOf(*xAxis);
     const AxisMapping y = mappingOf(*yAxis);
     for (const auto& series : mSeries) {
+        if (!series->drawn())
+            continue;
         const QCPGraph& graph = series->mGraph;
         const std::vector<CurvePoint>& points = series->sorted();
-        if (!graph.visible() || points.empty())
-            continue;
         if (graph.lineStyle() == QCPGraph::lsLine) {
             mPolyline.clear();
             for (const CurvePoint& point : points) {

@@ -21,6 +21,8 @@ public:
     // the horizontal range.
     void setLineVisible(bool visible);
     bool lineVisible() const;
+    // Shown and holding points: something of it is drawn.
+    bool drawn() const { return lineVisible() && !mPoints.empty(); }
 
     int count() const { return static_cast<int>(mPoints.size()); }
     CurvePoint point(int index) const { return sorted()[index]; }
@@ -117,7 +119,7 @@ private:
         }
     };
     static AxisMapping mappingOf(const QCPAxis& axis);
-    QPoint pixelOf(const CurvePoint& point, const AxisMapping& x, const AxisMapping& y) const;
+    static QPoint pixelOf(const CurvePoint& point, const AxisMapping& x, const AxisMapping& y);
     void drawStill();
     void drawCurves(QPainter& painter);
 

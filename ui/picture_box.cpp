@@ -47,9 +47,9 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = mPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool releasedOver = mPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     mPressed = false;
     QLabel::mouseReleaseEvent(event);
-    if (click)
-        emit clicked();
+    if (releasedOver)
+        click();
 }

@@ -11,19 +11,18 @@ CTEST = ctest --output-on-failure -j $(JOBS)
 run: build
 	./$(BUILD_DIR)/kymalo
 
-# Every test twice: in the Release build with this processor's default extended arithmetic (native
-# on x86-64), then with the portable one, built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# where any report fails the run. Where both arithmetics can be built, each build also compares
-# them value by value, and the second build's window must look the same as the first's, pixel for
-# pixel.
+# Every test twice: in the Release build, then in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the run and whose results and window must be
+# those of the Release build, bit for bit and pixel for pixel.
+test: TESTING = ON
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen $(CTEST)
 	$(MAKE) --no-print-directory sanitize-test
 
+sanitize-test: TESTING = ON
 sanitize-test: build
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKYMALO_SANITIZE=ON \
-	  -DKYMALO_EXTENDED=portable -DKYMALO_BUILD_BENCH=OFF -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR)) \
-	  $(CMAKE_FLAGS)
+	  -DBUILD_TESTING=ON -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR)) $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
@@ -32,18 +31,18 @@ sanitize-test: build
 	  $(CTEST)
 
 # Every figure on a line of its own with its target; benchmarks print, they assert nothing.
+bench: BENCH = ON
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
-	@bench/compare_arithmetics.sh $(BUILD_DIR)/bench
 	@echo "== the whole program under Xvfb"; bench/whole_program.sh $(BUILD_DIR)/kymalo
 
-# The model and its tests for 64-bit ARM, with Debian's cross compiler, run under qemu-aarch64: there
-# the portable arithmetic is the default, and its sweep is checked value by value by this machine's
-# build. CI runs this after make test.
+# The model and its tests for 64-bit ARM, with Debian's cross compiler, run under qemu-aarch64: its
+# sweep is checked value by value by this machine's build. CI runs this after make test.
+test-arm64: TESTING = ON
 test-arm64: build
 	@scripts/install-deps --arm64
 	cmake -S . -B $(ARM64_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DKYMALO_BUILD_PROGRAM=OFF -DKYMALO_BUILD_BENCH=OFF \
+	  -DCMAKE_BUILD_TYPE=Release -DKYMALO_BUILD_PROGRAM=OFF -DBUILD_TESTING=ON \
 	  -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR))
 	cmake --build $(ARM64_DIR) -j $(JOBS)
 	cd $(ARM64_DIR) && $(CTEST)
@@ -54,8 +53,10 @@ package: build
 deps:
 	@scripts/install-deps
 
+# The tests and benchmarks are built only by the targets that run them, and stay built from then on.
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(if $(TESTING),-DBUILD_TESTING=ON) \
+	  $(if $(BENCH),-DKYMALO_BUILD_BENCH=ON) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -1,4 +1,4 @@
-#include "program.h"
+#include "startup/program.h"
 
 // Start-up only: everything the program does at its start lives in the window's library, where the
 // tests run the same start-up as a user gets.

@@ -1,36 +1,27 @@
 // Each sampler beside a bare loop of as many extended sines as it takes: 1002 for sin3 (the wave
-// and its source point), 2002 for interf. The ratio is what the sampling adds to the sines. The
-// same source is built with each extended arithmetic; bench/compare_arithmetics.sh sets the two
-// builds against each other.
-#include "extended.h"
+// and its source point), 2002 for interf. The ratio is what the sampling adds to the sines.
+#include "extended_constants.h"
 #include "wave_sampling.h"
 #include "wave_state.h"
 
 #include "discard_sink.h"
 #include "ratio_report.h"
+#if defined(__x86_64__)
+#include "x87.h"
+#endif
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 namespace {
 
 constexpr double TickTime = 123.4;
 
-// What a sampler may add to its sines. With the processor's arithmetic a point costs a division and
-// three more operations beside its sine, about a quarter of a correctly rounded sine; the integer
-// arithmetic's operations cost about as much as the sine again, and its figure is printed for
-// comparison only: what it is judged by is its cost against the native samplers'
-// (compare_arithmetics.sh).
-#ifdef KYMALO_PORTABLE_EXTENDED
-constexpr const char* ArithmeticName = "portable";
-constexpr double SamplingTarget = 0;
-#else
-constexpr const char* ArithmeticName = "native";
-constexpr double SamplingTarget = 1.35;
-#endif
+// What a sampler may add to its sines: a point costs a division, a product and a difference or a
+// sum beside its sine, and the rounding to double.
+constexpr double SamplingTarget = 1.5;
 
 // The phases the samplers take at TickTime with the defaults, so that the sines cost what they cost
 // there (the reduction's work grows with the argument).
@@ -78,14 +69,14 @@ void BM_interf(benchmark::State& state)
         interf(wave, right, left, sum);
 }
 
-// The C library's sinl over the same phases, where long double is extended: what the native build
-// cost before its sine became the correctly rounded one, printed for comparison.
-#ifndef KYMALO_PORTABLE_EXTENDED
+// The C library's sinl over the same phases, where long double is the x87's extended format: what
+// the sine cost before it became the correctly rounded one, printed for comparison.
+#if defined(__x86_64__)
 void BM_LibrarySinl_2002(benchmark::State& state)
 {
     std::vector<long double> phases;
     for (const Extended& phase : Phases(2002))
-        phases.push_back(phase.LongDouble());
+        phases.push_back(toLongDouble(phase.bits()));
     for (auto _ : state) {
         for (long double phase : phases) {
             const double y = static_cast<double>(std::sin(phase));
@@ -109,11 +100,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string name = ArithmeticName;
     reporter.PrintRatios(
-        {{name + " sin3 against 1002 bare extended sines", "BM_sin3", "BM_Floor_1002Sines", SamplingTarget},
-         {name + " interf against 2002 bare extended sines", "BM_interf", "BM_Floor_2002Sines", SamplingTarget},
-         {name + " extended sine against the C library's sinl", "BM_Floor_2002Sines", "BM_LibrarySinl_2002", 0}});
+        {{"sin3 against 1002 bare extended sines", "BM_sin3", "BM_Floor_1002Sines", SamplingTarget},
+         {"interf against 2002 bare extended sines", "BM_interf", "BM_Floor_2002Sines", SamplingTarget},
+         {"extended sine against the C library's sinl", "BM_Floor_2002Sines", "BM_LibrarySinl_2002", 0}});
     benchmark::Shutdown();
     return 0;
 }

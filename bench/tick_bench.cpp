@@ -1,9 +1,9 @@
 // A tick of each page with the one redraw that follows it, against its sampling alone, on Qt's
 // offscreen platform at the real chart sizes. Then the longest tick while both pages run, a page
 // switch, and the resident memory after 1 000 and 36 000 ticks.
-#include "application.h"
-#include "chart.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "window/unit1.h"
 
 #include "discard_sink.h"
 #include "ratio_report.h"

@@ -1,6 +1,6 @@
 #include "wave_sampling.h"
 
-#include "extended.h"
+#include "extended_constants.h"
 #include "wave_state.h"
 
 namespace {

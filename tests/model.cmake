@@ -1,51 +1,41 @@
-# The model's tests link the model alone: it must stand without Qt. Where the other extended
-# arithmetic is built too, the same tests run against it, their names prefixed with its name.
+# The model's and the arithmetic's tests link those libraries alone: they must stand without Qt.
 include(GoogleTest)
-function(kymalo_model_tests name model prefix)
-  add_executable(${name}
-    model/wave_state_test.cpp
-    model/wave_sampling_test.cpp)
-  target_link_libraries(${name} PRIVATE ${model} kymalo_test_support kymalo_fp_rules GTest::gtest_main)
-  target_compile_options(${name} PRIVATE ${KYMALO_WARNINGS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${prefix}")
-endfunction()
-kymalo_model_tests(model_tests kymalo_model "")
-if(KYMALO_OTHER_EXTENDED)
-  kymalo_model_tests(model_tests_${KYMALO_OTHER_EXTENDED} kymalo_model_${KYMALO_OTHER_EXTENDED}
-                     "${KYMALO_OTHER_EXTENDED}.")
-endif()
+add_executable(model_tests
+  model/extended_constants_test.cpp
+  model/wave_state_test.cpp
+  model/wave_sampling_test.cpp)
+target_link_libraries(model_tests PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
+                      PkgConfig::MPFR PkgConfig::GMP GTest::gtest_main)
+gtest_discover_tests(model_tests DISCOVERY_MODE PRE_TEST)
 
 # The correctly rounded sine against MPFR at high precision; where long double is the x87 format,
-# the portable operations against the processor's.
+# every operation against the processor's.
 add_executable(extended_tests model/extended_sine_test.cpp)
 if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
-  target_sources(extended_tests PRIVATE model/portable_extended_test.cpp)
+  target_sources(extended_tests PRIVATE model/extended_test.cpp)
 endif()
-target_link_libraries(extended_tests PRIVATE ${KYMALO_PORTABLE_MODEL} kymalo_test_support kymalo_fp_rules
-                      ${KYMALO_MPFR_LIBRARY} ${KYMALO_GMP_LIBRARY} GTest::gtest_main)
-target_compile_options(extended_tests PRIVATE ${KYMALO_WARNINGS})
+target_link_libraries(extended_tests PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
+                      PkgConfig::MPFR PkgConfig::GMP GTest::gtest_main)
 gtest_discover_tests(extended_tests DISCOVERY_MODE PRE_TEST)
 
-# One seeded sweep of the clock, the period and both samplers, written by one build of the model and
-# checked bit for bit by another; MPFR settles any difference.
-function(kymalo_model_sweep name model)
-  add_executable(${name} model/model_sweep.cpp)
-  target_link_libraries(${name} PRIVATE ${model} kymalo_fp_rules ${KYMALO_MPFR_LIBRARY} ${KYMALO_GMP_LIBRARY})
-  target_compile_options(${name} PRIVATE ${KYMALO_WARNINGS})
-endfunction()
-kymalo_model_sweep(model_sweep kymalo_model)
+# One seeded sweep of the clock, the period and both samplers, written by one computation of the
+# model and checked bit for bit by another; MPFR settles any difference. Where long double is the
+# x87 format, the processor's own arithmetic writes the sweep that this build checks.
+add_executable(model_sweep model/model_sweep.cpp)
+target_link_libraries(model_sweep PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
+                      PkgConfig::MPFR PkgConfig::GMP)
 set(KYMALO_SWEEP_AGREES ${CMAKE_CURRENT_SOURCE_DIR}/model/sweep_agrees.sh)
-if(KYMALO_OTHER_EXTENDED)
-  kymalo_model_sweep(model_sweep_${KYMALO_OTHER_EXTENDED} kymalo_model_${KYMALO_OTHER_EXTENDED})
-  add_test(NAME extended_arithmetics_agree
-           COMMAND bash ${KYMALO_SWEEP_AGREES} $<TARGET_FILE:model_sweep> $<TARGET_FILE:model_sweep_${KYMALO_OTHER_EXTENDED}>)
+if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
+  target_compile_definitions(model_sweep PRIVATE KYMALO_X87_ORACLE)
+  add_test(NAME sweep_agrees_with_x87
+           COMMAND bash ${KYMALO_SWEEP_AGREES} $<TARGET_FILE:model_sweep> $<TARGET_FILE:model_sweep> write-x87)
 endif()
 # Another build of this source, whose results this one's must match: the host's, for a build for
 # another processor (whose programs run under the emulator), or the Release build, for the
-# sanitizer build with the other arithmetic.
+# sanitizer build.
 set(KYMALO_REFERENCE_BUILD "" CACHE PATH "Another build tree of Kymalo that this build's results must match")
 if(KYMALO_REFERENCE_BUILD)
   add_test(NAME sweep_agrees_with_reference
            COMMAND bash ${KYMALO_SWEEP_AGREES} ${KYMALO_REFERENCE_BUILD}/tests/model_sweep ${CMAKE_CROSSCOMPILING_EMULATOR}
-                   $<TARGET_FILE:model_sweep>)
+                   $<TARGET_FILE:model_sweep> write)
 endif()

@@ -1,6 +1,7 @@
-#include "extended.h"
+#include "extended_constants.h"
 #include "extended_sine.h"
-#include "portable_extended.h"
+
+#include "bits.h"
 
 #include <mpfr.h>
 
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string Text(ExtendedBits x)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%04x:%016llx", x.signAndExponent, static_cast<unsigned long long>(x.significand));
-    return text;
-}
-
-ExtendedBits MakeExtended(bool negative, int exponent, std::uint64_t significand)
-{
-    return {significand, static_cast<std::uint16_t>((negative ? ExtendedSignBit : 0) | (exponent + ExtendedExponentBias))};
-}
 
 // floor(2^bits v) of an MPFR constant, as 64-bit words, most significant first.
 std::vector<std::uint64_t> FixedPointWords(void (*constant)(mpfr_t), int bits)
@@ -73,20 +62,8 @@ TEST(FastSineConstants, AreTheLeadingBitsOfTwoOverPiAndHalfPi)
 {
     const std::vector<std::uint64_t> twoOverPi = FixedPointWords(TwoOverPi, 256);
     const std::vector<std::uint64_t> halfPi = FixedPointWords(HalfPi, 127);
-    EXPECT_EQ(std::vector<std::uint64_t>(FastSineTwoOverPi().begin(), FastSineTwoOverPi().end()), twoOverPi);
-    EXPECT_EQ(std::vector<std::uint64_t>(FastSineHalfPi().begin(), FastSineHalfPi().end()), halfPi);
-}
-
-TEST(ExtendedConstants, TwoPiIsTheExtendedValueNearestToTwoPi)
-{
-    mpfr_t twoPi;
-    mpfr_init2(twoPi, 64);
-    mpfr_const_pi(twoPi, MPFR_RNDN);
-    mpfr_mul_2ui(twoPi, twoPi, 1, MPFR_RNDN);
-    mpfr_mul_2si(twoPi, twoPi, 61, MPFR_RNDN);
-    const std::uint64_t significand = mpfr_get_ui(twoPi, MPFR_RNDN);
-    mpfr_clear(twoPi);
-    EXPECT_EQ(Text(TwoPi.Bits()), Text(MakeExtended(false, 2, significand)));
+    EXPECT_EQ(std::vector<std::uint64_t>(fastSineTwoOverPi().begin(), fastSineTwoOverPi().end()), twoOverPi);
+    EXPECT_EQ(std::vector<std::uint64_t>(fastSineHalfPi().begin(), fastSineHalfPi().end()), halfPi);
 }
 
 struct ArgumentFamily {
@@ -102,9 +79,8 @@ class FastSine : public ::testing::TestWithParam<ArgumentFamily> {};
 // x exactly, in MPFR.
 void SetExtended(mpfr_t value, ExtendedBits x)
 {
-    const int exponent = (x.signAndExponent & ExtendedExponentMask) - ExtendedExponentBias;
-    mpfr_set_ui_2exp(value, x.significand, exponent - 63, MPFR_RNDN);
-    if ((x.signAndExponent & ExtendedSignBit) != 0)
+    mpfr_set_ui_2exp(value, x.significand, x.exponent() - 63, MPFR_RNDN);
+    if (x.negative())
         mpfr_neg(value, value, MPFR_RNDN);
 }
 
@@ -125,11 +101,11 @@ TEST_P(FastSine, StaysWithinItsErrorBoundAndAnswersWithTheCorrectlyRoundedSine)
     double worst = 0;  // the largest error seen, as a share of its bound
     for (int n = 0; n < GetParam().count; ++n) {
         const ExtendedBits bits = GetParam().draw(random);
-        const std::optional<SineApproximation> y = FastSineApproximation(bits);
-        ASSERT_TRUE(y) << "no approximation for " << Text(bits);
+        const std::optional<SineApproximation> y = fastSineApproximation(bits);
+        ASSERT_TRUE(y) << "no approximation for " << text(bits);
         SetExtended(x, bits);
         mpfr_sin(exact, x, MPFR_RNDN);
-        ASSERT_EQ(y->negative, mpfr_signbit(exact) != 0) << "sin of " << Text(bits);
+        ASSERT_EQ(y->negative, mpfr_signbit(exact) != 0) << "sin of " << text(bits);
         mpfr_abs(exact, exact, MPFR_RNDN);
         mpfr_mul_2si(exact, exact, -y->exponent, MPFR_RNDN);  // in units of the approximation's last bit
         mpfr_set_ui(error, y->high, MPFR_RNDN);
@@ -138,12 +114,12 @@ TEST_P(FastSine, StaysWithinItsErrorBoundAndAnswersWithTheCorrectlyRoundedSine)
         mpfr_sub(error, error, exact, MPFR_RNDN);
         mpfr_abs(error, error, MPFR_RNDN);
         ASSERT_LT(mpfr_cmp_ui(error, y->errorUnits), 0)
-            << "sin of " << Text(bits) << ": off by " << mpfr_get_d(error, MPFR_RNDN) << " units, bound " << y->errorUnits;
+            << "sin of " << text(bits) << ": off by " << mpfr_get_d(error, MPFR_RNDN) << " units, bound " << y->errorUnits;
         worst = std::max(worst, mpfr_get_d(error, MPFR_RNDU) / static_cast<double>(y->errorUnits));
 
-        const std::optional<ExtendedBits> fast = FastExtendedSine(bits);
-        ASSERT_TRUE(fast) << "no answer for " << Text(bits);
-        ASSERT_EQ(Text(*fast), Text(MpfrExtendedSine(bits))) << "sin of " << Text(bits);
+        const std::optional<ExtendedBits> fast = fastExtendedSine(bits);
+        ASSERT_TRUE(fast) << "no answer for " << text(bits);
+        ASSERT_EQ(text(*fast), text(mpfrExtendedSine(bits))) << "sin of " << text(bits);
     }
     RecordProperty("worst_error_share_of_bound", std::to_string(worst));
     mpfr_clear(x);
@@ -151,19 +127,19 @@ TEST_P(FastSine, StaysWithinItsErrorBoundAndAnswersWithTheCorrectlyRoundedSine)
     mpfr_clear(error);
 }
 
-std::uint64_t RandomSignificand(std::mt19937_64& random) { return random() | ExtendedLeadingBit; }
+std::uint64_t RandomSignificand(std::mt19937_64& random) { return random() | ExtendedBits::LeadingBit; }
 
 // The model's own phases, a/lambda - b/lambda as the samplers compute them, over six hours.
 ExtendedBits ModelPhase(std::mt19937_64& random)
 {
-    const PortableExtended twoPi = TwoPi;
+    const Extended twoPi = TwoPi;
     const int i = static_cast<int>(random() % 1001);
-    const PortableExtended lambda = static_cast<int>(20 + random() % 181);
-    const PortableExtended speed = static_cast<int>(10 + random() % 91);
-    const PortableExtended t = static_cast<double>(random() % 216000) / 10;
-    const PortableExtended a = (i * twoPi) / lambda;
-    const PortableExtended b = ((twoPi * speed) * t) / lambda;
-    return (random() % 2 == 0 ? a - b : a + b).Bits();
+    const Extended lambda = static_cast<int>(20 + random() % 181);
+    const Extended speed = static_cast<int>(10 + random() % 91);
+    const Extended t = static_cast<double>(random() % 216000) / 10;
+    const Extended a = (i * twoPi) / lambda;
+    const Extended b = ((twoPi * speed) * t) / lambda;
+    return (random() % 2 == 0 ? a - b : a + b).bits();
 }
 
 // The extended value nearest to k pi/2 and its neighbours: |x| mod pi/2 is then as small as the
@@ -181,9 +157,9 @@ ExtendedBits NearMultipleOfHalfPi(std::mt19937_64& random)
     const std::uint64_t nearest = mpfr_get_ui(exact, MPFR_RNDN);
     mpfr_clear(exact);
     const std::uint64_t neighbour = nearest + (random() % 5) - 2;
-    if ((neighbour & ExtendedLeadingBit) == 0)
-        return MakeExtended(false, static_cast<int>(exponent), nearest);
-    return MakeExtended(random() % 2 == 0, static_cast<int>(exponent), neighbour);
+    if ((neighbour & ExtendedBits::LeadingBit) == 0)
+        return ExtendedBits::normal(false, static_cast<int>(exponent), nearest);
+    return ExtendedBits::normal(random() % 2 == 0, static_cast<int>(exponent), neighbour);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,13 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentFamily{"model_phases", 50000, ModelPhase},
         ArgumentFamily{"any_significand_from_2e_minus70_to_2e63", 50000,
                        [](std::mt19937_64& random) {
-                           return MakeExtended(random() % 2 == 0, -70 + static_cast<int>(random() % 133),
+                           return ExtendedBits::normal(random() % 2 == 0, -70 + static_cast<int>(random() % 133),
                                            RandomSignificand(random));
                        }},
         ArgumentFamily{"near_multiples_of_half_pi", 20000, NearMultipleOfHalfPi},
         ArgumentFamily{"tiny_down_to_2e_minus16000", 10000,
                        [](std::mt19937_64& random) {
-                           return MakeExtended(random() % 2 == 0, -16000 + static_cast<int>(random() % 15931),
+                           return ExtendedBits::normal(random() % 2 == 0, -16000 + static_cast<int>(random() % 15931),
                                            RandomSignificand(random));
                        }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -206,18 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExtendedSine, KeepsTheSignOfZero)
 {
     for (const bool negative : {false, true}) {
-        const ExtendedBits zero = MakeExtended(negative, -ExtendedExponentBias, 0);
-        EXPECT_EQ(Text(ExtendedSine(zero)), Text(zero));
+        const ExtendedBits zero = ExtendedBits::zero(negative);
+        EXPECT_EQ(text(extendedSine(zero)), text(zero));
     }
 }
 
 TEST(ExtendedSine, OfInfinityOrNaNIsNaN)
 {
-    for (const ExtendedBits x : {ExtendedBits{ExtendedLeadingBit, 0x7fff}, ExtendedBits{ExtendedLeadingBit, 0xffff},
+    for (const ExtendedBits x : {ExtendedBits::infinity(false), ExtendedBits::infinity(true),
                                  ExtendedBits{0xc000000000000000, 0x7fff}}) {
-        const ExtendedBits y = ExtendedSine(x);
-        EXPECT_EQ(y.signAndExponent & ExtendedExponentMask, ExtendedExponentMask) << Text(x);
-        EXPECT_NE(y.significand & ~ExtendedLeadingBit, 0u) << Text(x) << " gives " << Text(y);
+        const ExtendedBits y = extendedSine(x);
+        EXPECT_TRUE(y.isNaN()) << text(x) << " gives " << text(y);
     }
 }
 
@@ -226,26 +201,26 @@ TEST(ExtendedSine, OfInfinityOrNaNIsNaN)
 TEST(ExtendedSine, TakesMpfrBeyondTheFastRoad)
 {
     const ExtendedBits subnormal{0x0000123456789abc, 0x8000};
-    EXPECT_FALSE(FastExtendedSine(subnormal));
-    EXPECT_EQ(Text(ExtendedSine(subnormal)), Text(subnormal));
+    EXPECT_FALSE(fastExtendedSine(subnormal));
+    EXPECT_EQ(text(extendedSine(subnormal)), text(subnormal));
 
     mpfr_t x;
     mpfr_t y;
     mpfr_init2(x, 64);
     mpfr_init2(y, 256);
     for (int exponent : {63, 100, 1000, 16383}) {
-        const ExtendedBits big = MakeExtended(false, exponent, 0xb504f333f9de6484);
-        EXPECT_FALSE(FastExtendedSine(big));
+        const ExtendedBits big = ExtendedBits::normal(false, exponent, 0xb504f333f9de6484);
+        EXPECT_FALSE(fastExtendedSine(big));
         mpfr_set_ui_2exp(x, big.significand, exponent - 63, MPFR_RNDN);
         mpfr_sin(y, x, MPFR_RNDN);
         mpfr_prec_round(y, 64, MPFR_RNDN);
-        const ExtendedBits sine = ExtendedSine(big);
+        const ExtendedBits sine = extendedSine(big);
         const bool negative = mpfr_signbit(y) != 0;
         mpfr_abs(y, y, MPFR_RNDN);
         const long e = mpfr_get_exp(y) - 1;
         mpfr_mul_2si(y, y, 63 - e, MPFR_RNDN);
-        EXPECT_EQ(Text(sine), Text(MakeExtended(negative, static_cast<int>(e), mpfr_get_ui(y, MPFR_RNDN))))
-            << "sin(" << Text(big) << ")";
+        EXPECT_EQ(text(sine), text(ExtendedBits::normal(negative, static_cast<int>(e), mpfr_get_ui(y, MPFR_RNDN))))
+            << "sin(" << text(big) << ")";
     }
     mpfr_clear(x);
     mpfr_clear(y);

@@ -1,12 +1,21 @@
 // The clock, the period and both samplers over a seeded sweep, computed by the model this program
-// is linked with, to compare two builds of it bit for bit:
-//   model_sweep write [SEED]   writes every input and every result to stdout
-//   model_sweep check          reads what another build wrote (the other extended arithmetic, or
-//                              another processor) and compares each result with its own
+// is linked with, to compare two computations of it bit for bit:
+//   model_sweep write [SEED]       writes every input and every result to stdout
+//   model_sweep write-x87 [SEED]   the same, computed with the x87's long double instead of the
+//                                  model's arithmetic (x86-64 only)
+//   model_sweep check              reads what another build or the x87 wrote (another processor,
+//                                  another build type) and compares each result with its own
 // Where two results differ, MPFR settles it: it repeats the same operations in the same order, each
-// correctly rounded at 64 bits with the extended exponent range, and says which build is right.
+// correctly rounded at 64 bits with the extended exponent range, and says which side is right.
 #include "wave_sampling.h"
 #include "wave_state.h"
+
+#include "bits.h"
+#ifdef KYMALO_X87_ORACLE
+#include "extended_constants.h"
+#include "extended_sine.h"
+#include "x87.h"
+#endif
 
 #include <mpfr.h>
 
@@ -30,33 +39,12 @@ constexpr double SixHours = 21600;
 // processors read the same stream.
 enum Tag : unsigned char { ClockTag = 'C', PeriodTag = 'P', Sin3Tag = 'S', InterfTag = 'I', EndTag = 'E' };
 
-std::uint64_t BitsOf(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-double FromBits(std::uint64_t bits)
-{
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::string Hex(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", value);
-    return text;
-}
-
 void Put(unsigned char tag) { std::fputc(tag, stdout); }
 
 void Put(double value)
 {
     unsigned char bytes[8];
-    const std::uint64_t bits = BitsOf(value);
+    const std::uint64_t bits = bitsOf(value);
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
     std::fwrite(bytes, 1, sizeof bytes, stdout);
@@ -84,7 +72,37 @@ double GetDouble()
     std::uint64_t bits = 0;
     for (int i = 0; i < 8; ++i)
         bits |= std::uint64_t{bytes[i]} << (8 * i);
-    return FromBits(bits);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// What the sweep records, as one computation gives it: the model's own, or the x87's.
+struct Computation {
+    double (*clock)(double simTime);
+    std::pair<double, double> (*period)(double waveLength, double speed);
+    // sin3's 1001 ys, then its source point's
+    std::vector<double> (*sin3)(double t, double waveLength, double speed, double amplitude);
+    // interf's right, left and sum at each point in turn
+    std::vector<double> (*interf)(double t, double leftWaveLength);
+};
+
+double ModelClock(double simTime)
+{
+    WaveState state;
+    state.SimTime = simTime;
+    state.AdvanceClock();
+    return state.SimTime;
+}
+
+std::pair<double, double> ModelPeriod(double waveLength, double speed)
+{
+    WaveState state;
+    state.SetDefaults();
+    state.SingleWaveLength = waveLength;
+    state.SingleSpeed = speed;
+    state.UpdateSinglePeriod();
+    return {state.SinglePeriod, state.SingleFrequency};
 }
 
 std::vector<double> SampleSin3(double t, double waveLength, double speed, double amplitude)
@@ -117,6 +135,58 @@ std::vector<double> SampleInterf(double t, double leftWaveLength)
     }
     return ys;
 }
+
+constexpr Computation Model{ModelClock, ModelPeriod, SampleSin3, SampleInterf};
+
+#ifdef KYMALO_X87_ORACLE
+// The same operations in the same order with the processor's long double, which rounds each of
+// them as the model's arithmetic claims to; only the sine is the correctly rounded one, since the C
+// library's sinl is not. The constants are the model's own bits, checked on their own elsewhere.
+namespace x87 {
+
+const long double TwoPi = toLongDouble(::TwoPi.bits());
+const long double ClockStep = toLongDouble(::ClockStep.bits());
+
+long double sine(long double x) { return toLongDouble(extendedSine(fromLongDouble(x))); }
+
+double clock(double simTime) { return static_cast<double>(simTime + ClockStep); }
+
+std::pair<double, double> period(double waveLength, double speed)
+{
+    const double period = static_cast<double>(static_cast<long double>(waveLength) / speed);
+    return {period, static_cast<double>(1.0L / period)};
+}
+
+std::vector<double> sin3(double t, double waveLength, double speed, double amplitude)
+{
+    const long double b = ((TwoPi * speed) * t) / waveLength;
+    std::vector<double> ys;
+    for (int i = 0; i < CurvePointCount; ++i)
+        ys.push_back(static_cast<double>(sine((i * TwoPi) / waveLength - b) * amplitude));
+    ys.push_back(static_cast<double>(sine((((-TwoPi) * speed) * t) / waveLength) * amplitude));
+    return ys;
+}
+
+std::vector<double> interf(double t, double leftWaveLength)
+{
+    constexpr long double RightWaveLength = 100;
+    constexpr long double PairAmplitude = 20;
+    constexpr long double PairSpeed = 30;
+    const long double bRight = ((TwoPi * PairSpeed) * t) / RightWaveLength;
+    const long double bLeft = ((TwoPi * PairSpeed) * t) / leftWaveLength;
+    std::vector<double> ys;
+    for (int i = 0; i < CurvePointCount; ++i) {
+        const double y1 = static_cast<double>(sine((i * TwoPi) / RightWaveLength - bRight) * PairAmplitude);
+        const double y2 = static_cast<double>(sine((i * TwoPi) / leftWaveLength + bLeft) * PairAmplitude);
+        ys.insert(ys.end(), {y1, y2, y1 + y2});
+    }
+    return ys;
+}
+
+}  // namespace x87
+
+constexpr Computation X87{x87::clock, x87::period, x87::sin3, x87::interf};
+#endif
 
 // The extended arithmetic as MPFR computes it: 64 bits, exponents from the smallest subnormal,
 // 2^-16445 (MPFR's exponents are one above ours), to just below 2^16384.
@@ -220,28 +290,20 @@ private:
     mpfr_t mC;
 };
 
-int Write(std::uint64_t seed)
+int Write(const Computation& computation, std::uint64_t seed)
 {
-    WaveState clock;
-    clock.SetDefaults();
     std::vector<double> tickTimes{0};
-    for (int tick = 1; tick <= SixHoursOfTicks; ++tick) {
-        clock.AdvanceClock();
-        tickTimes.push_back(clock.SimTime);
-    }
+    for (int tick = 1; tick <= SixHoursOfTicks; ++tick)
+        tickTimes.push_back(computation.clock(tickTimes.back()));
     Put(ClockTag);
     for (int tick = 1; tick <= ClockTicks; ++tick)
         Put(tickTimes[tick]);
 
     for (int waveLength = 40; waveLength <= 200; ++waveLength) {
         for (int speed = 10; speed <= 100; ++speed) {
-            WaveState state;
-            state.SetDefaults();
-            state.SingleWaveLength = waveLength;
-            state.SingleSpeed = speed;
-            state.UpdateSinglePeriod();
+            const auto [period, frequency] = computation.period(waveLength, speed);
             Put(PeriodTag);
-            for (double value : {state.SingleWaveLength, state.SingleSpeed, state.SinglePeriod, state.SingleFrequency})
+            for (double value : {double(waveLength), double(speed), period, frequency})
                 Put(value);
         }
     }
@@ -271,7 +333,7 @@ int Write(std::uint64_t seed)
         Put(Sin3Tag);
         for (double input : {t, waveLength, speed, amplitude})
             Put(input);
-        for (double y : SampleSin3(t, waveLength, speed, amplitude))
+        for (double y : computation.sin3(t, waveLength, speed, amplitude))
             Put(y);
     }
     for (int call = 0; call < InterfCalls; ++call) {
@@ -284,7 +346,7 @@ int Write(std::uint64_t seed)
         Put(InterfTag);
         Put(t);
         Put(leftWaveLength);
-        for (double y : SampleInterf(t, leftWaveLength))
+        for (double y : computation.interf(t, leftWaveLength))
             Put(y);
     }
     Put(EndTag);
@@ -315,16 +377,16 @@ private:
     void Compare(double ours, double theirs, What what, Reference reference)
     {
         ++mCompared;
-        if (BitsOf(ours) == BitsOf(theirs))
+        if (bitsOf(ours) == bitsOf(theirs))
             return;
         ++mDifferent;
         const double right = reference();
-        const char* verdict = BitsOf(right) == BitsOf(ours)     ? "this build is right"
-                              : BitsOf(right) == BitsOf(theirs) ? "the other build is right"
+        const char* verdict = bitsOf(right) == bitsOf(ours)     ? "this build is right"
+                              : bitsOf(right) == bitsOf(theirs) ? "the other build is right"
                                                                 : "neither is right";
         if (mDifferent <= 20)
-            std::printf("%s: this build %s, the other %s, MPFR %s: %s\n", what().c_str(), Hex(ours).c_str(),
-                        Hex(theirs).c_str(), Hex(right).c_str(), verdict);
+            std::printf("%s: this build %s, the other %s, MPFR %s: %s\n", what().c_str(), hex(ours).c_str(),
+                        hex(theirs).c_str(), hex(right).c_str(), verdict);
     }
 
     void CheckClock()
@@ -366,7 +428,7 @@ private:
         const std::vector<double> ys = SampleSin3(t, waveLength, speed, amplitude);
         for (int i = 0; i <= CurvePointCount; ++i) {
             const auto what = [&] {
-                return "sin3 at t = " + Hex(t) + " s, " + std::to_string(waveLength) + " m, " + std::to_string(speed)
+                return "sin3 at t = " + hex(t) + " s, " + std::to_string(waveLength) + " m, " + std::to_string(speed)
                        + " m/s, A " + std::to_string(amplitude) + ", "
                        + (i == CurvePointCount ? "source point" : "point " + std::to_string(i));
             };
@@ -386,7 +448,7 @@ private:
             const int which = static_cast<int>(k % 3);
             const auto what = [&] {
                 return std::string("interf ") + (which == 0 ? "right" : which == 1 ? "left" : "sum") + " at t = "
-                       + Hex(t) + " s, left " + std::to_string(leftWaveLength) + " m, point " + std::to_string(i);
+                       + hex(t) + " s, left " + std::to_string(leftWaveLength) + " m, point " + std::to_string(i);
             };
             Compare(ys[k], GetDouble(), what, [&] { return mReferee.Interf(t, leftWaveLength, i, which); });
         }
@@ -414,10 +476,15 @@ private:
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
+    const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     if (mode == "write")
-        return Write(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1);
+        return Write(Model, seed);
+#ifdef KYMALO_X87_ORACLE
+    if (mode == "write-x87")
+        return Write(X87, seed);
+#endif
     if (mode == "check")
         return Checker().Run();
-    std::fprintf(stderr, "usage: model_sweep write [SEED] | model_sweep check\n");
+    std::fprintf(stderr, "usage: model_sweep write [SEED] | model_sweep write-x87 [SEED] | model_sweep check\n");
     return 2;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# One build of the model writes the sweep, another checks it value by value.
-#   sweep_agrees.sh CHECKER WRITER [WRITER'S LAUNCHER ARGUMENTS...]
-# The writer may come with the emulator that runs it, in front of it.
+# One computation of the model writes the sweep, another checks it value by value.
+#   sweep_agrees.sh CHECKER [EMULATOR] WRITER MODE
+# The writer may come with the emulator that runs it, in front of it; MODE is write, or write-x87
+# for the processor's own long double.
 set -euo pipefail
 checker=$1
 shift
-"$@" write | "$checker" check
+"$@" | "$checker" check

@@ -98,7 +98,7 @@ TEST(Sin3, AppendsToTheWaveSinkButLeavesTheSourceSinkWithOnePoint)
     EXPECT_EQ(wave.points[2].x, 0.0);
     EXPECT_EQ(wave.points[1002].x, 1000.0);
     ASSERT_EQ(source.points.size(), 1u);
-    EXPECT_TRUE(SameBits(source.points[0].y, wave.points[2].y));
+    EXPECT_TRUE(sameBits(source.points[0].y, wave.points[2].y));
 }
 
 // The first tick with the defaults. The hex values are those of the extended arithmetic; a sampler
@@ -118,8 +118,8 @@ TEST(Sin3, FirstTickWithTheDefaultsIsTheExtendedResult)
         {3, -0x1.2d9p-51},         {25, 0x1.88ea36e7cefcfp+5},  {500, -0x1.2bcf62eeab7afp+3},
         {1000, -0x1.2bcf62eeab7afp+3}};
     for (const auto& [i, y] : exact)
-        EXPECT_TRUE(SameBits(w[i].y, y)) << "point " << i << ": " << std::hexfloat << w[i].y;
-    EXPECT_TRUE(SameBits(s.source.points[0].y, -0x1.2bcf62eeab7afp+3));
+        EXPECT_TRUE(sameBits(w[i].y, y)) << "point " << i << ": " << std::hexfloat << w[i].y;
+    EXPECT_TRUE(sameBits(s.source.points[0].y, -0x1.2bcf62eeab7afp+3));
 }
 
 TEST(Sin3, AtTimeZeroTheWaveIsASineThroughTheOrigin)
@@ -198,7 +198,7 @@ TEST(Interf, SumIsTheDoubleSumOfTheTwoRoundedWaves)
 {
     const Pair p = SamplePair(77.7, 37);
     for (int i = 0; i <= 1000; ++i) {
-        ASSERT_TRUE(SameBits(p.sum.points[i].y, p.right.points[i].y + p.left.points[i].y)) << "i " << i;
+        ASSERT_TRUE(sameBits(p.sum.points[i].y, p.right.points[i].y + p.left.points[i].y)) << "i " << i;
         ASSERT_LE(std::abs(p.sum.points[i].y), 40.0);
     }
 }
@@ -209,7 +209,7 @@ TEST(Interf, EqualWaveLengthsGiveAStandingWave)
 {
     for (double t : {FirstTick, 3.3, 0x1.c1fffffffed49p+11 / 3.6, 1000.0}) {
         const Pair p = SamplePair(t, 100);
-        EXPECT_TRUE(SameBits(p.left.points[0].y, -p.right.points[0].y)) << "t " << t;
+        EXPECT_TRUE(sameBits(p.left.points[0].y, -p.right.points[0].y)) << "t " << t;
         EXPECT_EQ(p.sum.points[0].y, 0.0) << "t " << t;
         for (int node = 50; node <= 1000; node += 50)
             ASSERT_NEAR(p.sum.points[node].y, 0, 1e-12) << "t " << t << " node " << node;
@@ -227,8 +227,8 @@ TEST(Interf, FirstTickWithEqualWaveLengths)
     EXPECT_NEAR(p.right.points[0].y, 20 * std::sin(-0.06 * Pi), 1e-12);
     EXPECT_NEAR(p.left.points[0].y, 20 * std::sin(0.06 * Pi), 1e-12);
     EXPECT_NEAR(p.sum.points[25].y, 40 * std::cos(0.06 * Pi), 1e-12);
-    EXPECT_TRUE(SameBits(p.right.points[0].y, -0x1.dfb237e445918p+1));
-    EXPECT_TRUE(SameBits(p.sum.points[25].y, 0x1.3a54f8b97263fp+5));
+    EXPECT_TRUE(sameBits(p.right.points[0].y, -0x1.dfb237e445918p+1));
+    EXPECT_TRUE(sameBits(p.sum.points[25].y, 0x1.3a54f8b97263fp+5));
 }
 
 TEST(Interf, TheLeftWaveLengthChangesOnlyTheLeftWaveAndTheSum)
@@ -238,8 +238,8 @@ TEST(Interf, TheLeftWaveLengthChangesOnlyTheLeftWaveAndTheSum)
     EXPECT_EQ(other.right.points, standing.right.points);
     EXPECT_NE(other.left.points, standing.left.points);
     EXPECT_NE(other.sum.points, standing.sum.points);
-    EXPECT_TRUE(SameBits(other.left.points[0].y, 0x1.381ff08942a2bp+3));
-    EXPECT_TRUE(SameBits(other.sum.points[1000].y, 0x1.1a230280a085ep+3));
+    EXPECT_TRUE(sameBits(other.left.points[0].y, 0x1.381ff08942a2bp+3));
+    EXPECT_TRUE(sameBits(other.sum.points[1000].y, 0x1.1a230280a085ep+3));
 }
 
 TEST(Interf, ShortestLeftWaveLengthHasTwentySamplesPerWaveLength)

@@ -11,9 +11,9 @@ namespace {
 // Bit for bit: EXPECT_EQ on doubles would pass for 0.0 == -0.0, and these values are exact.
 ::testing::AssertionResult SameDouble(double actual, double expected)
 {
-    if (SameBits(actual, expected))
+    if (sameBits(actual, expected))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Hex(actual) << " is not " << Hex(expected);
+    return ::testing::AssertionFailure() << hex(actual) << " is not " << hex(expected);
 }
 
 TEST(WaveState, AllFieldsAreZeroBeforeDefaults)
@@ -132,5 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{80, 97, 0x1.a6449e59bb61ap-1, 0x1.3666666666667p+0},   // not 0x1.3666666666666p+0
                       PeriodCase{160, 18, 0x1.1c71c71c71c72p+3, 0x1.cccccccccccccp-4},  // not 0x1.ccccccccccccdp-4
                       PeriodCase{160, 98, 0x1.a1f58d0fac688p+0, 0x1.3999999999999p-1})); // not 0x1.399999999999ap-1
+
+// The frequency is one extended division, rounded once: of all the pairs the bars allow, this is the
+// one where the inverse taken in double precision would round the other way.
+INSTANTIATE_TEST_SUITE_P(
+    WhereTheInverseInDoubleDiffers, SinglePeriod,
+    ::testing::Values(PeriodCase{153, 71, 0x1.13d4bb7e327a9p+1, 0x1.db3085db3085ep-2}));  // not ...fp-2
 
 }  // namespace

@@ -1,7 +1,7 @@
-#include "application.h"
-#include "chart.h"
-#include "picture_box.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "widgets/picture_box.h"
+#include "window/unit1.h"
 
 #include "url_recorder.h"
 #include "window_probe.h"

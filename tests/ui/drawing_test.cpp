@@ -1,10 +1,10 @@
 // What the window draws, looked at in its pixels: the charts' bevels, frames, axis ends and labels,
 // the curves and the source dot, and the backgrounds around them. The ticks are the handlers
 // called directly, as the other page tests do when no timer matters.
-#include "application.h"
-#include "chart.h"
-#include "page_controls.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "widgets/page_controls.h"
+#include "window/unit1.h"
 
 #include "pixels.h"
 #include "window_probe.h"

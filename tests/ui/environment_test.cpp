@@ -6,9 +6,9 @@
 //                                     (U+202F) or the character itself
 //   KYMALO_EXPECTED_SCALE             the device pixel ratio the window must get
 //   KYMALO_MISSING_FONT               a family that the font configuration hides
-#include "application.h"
-#include "chart.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "window/unit1.h"
 
 #include "pixels.h"
 #include "window_probe.h"

@@ -1,7 +1,7 @@
 // A keyboard user sees where the keys act: a focused scroll bar, or the focused legend, is marked
 // all round its edge, and the mark moves nothing and covers nothing inside the edge.
-#include "application.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "window/unit1.h"
 
 #include "window_probe.h"
 

@@ -1,7 +1,7 @@
 // The legend of the two-wave page shows its eleven lines from the first, whatever is pressed,
 // wheeled or dragged over it; its text can still be selected and copied.
-#include "application.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "window/unit1.h"
 
 #include "window_probe.h"
 

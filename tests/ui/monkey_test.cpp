@@ -6,10 +6,10 @@
 //
 // KYMALO_MONKEY_SEED=<n> runs that seed alone; KYMALO_MONKEY_EVENTS=<n> sets the steps per seed.
 // A failure names its seed and step; the same seed gives the same run, step for step.
-#include "application.h"
-#include "chart.h"
-#include "picture_box.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "widgets/picture_box.h"
+#include "window/unit1.h"
 #include "wave_sampling.h"
 #include "wave_state.h"
 
@@ -516,7 +516,7 @@ QString MonkeyRun::curveProblem(const char* series, const ChartSeries& shown, bo
                 .arg(point.x)
                 .arg(amplitude);
     }
-    if (!SamePoints(points, sampled))
+    if (!samePoints(points, sampled))
         return QStringLiteral("%1 is not the curve of its last tick").arg(label);
     return QString();
 }
@@ -557,7 +557,7 @@ QString MonkeyRun::problem() const
         return QStringLiteral("PairSpeed is %1").arg(s.PairSpeed);
     if (s.SimTime < mSimTimeBefore)
         return QStringLiteral("SimTime went back from %1 to %2").arg(mSimTimeBefore, 0, 'a').arg(s.SimTime, 0, 'a');
-    if (Bits(s.SimTime) != Bits(mClock.SimTime))
+    if (bitsOf(s.SimTime) != bitsOf(mClock.SimTime))
         return QStringLiteral("SimTime %1 after %2 ticks, not %3")
             .arg(s.SimTime, 0, 'a')
             .arg(mReach.singleTicks + mReach.pairTicks)
@@ -573,7 +573,7 @@ QString MonkeyRun::problem() const
         current.SingleWaveLength = f.scrolll->value();
         current.SingleSpeed = f.scrollv->value();
         current.UpdateSinglePeriod();
-        if (Bits(s.SinglePeriod) != Bits(current.SinglePeriod) || Bits(s.SingleFrequency) != Bits(current.SingleFrequency))
+        if (bitsOf(s.SinglePeriod) != bitsOf(current.SinglePeriod) || bitsOf(s.SingleFrequency) != bitsOf(current.SingleFrequency))
             return QStringLiteral("period %1 and frequency %2 are not those of lambda %3 and c %4")
                 .arg(s.SinglePeriod, 0, 'g', 17)
                 .arg(s.SingleFrequency, 0, 'g', 17)
@@ -701,7 +701,7 @@ std::uint64_t MonkeyRun::fingerprint() const
     };
     for (double value : {f.State.SimTime, f.State.SingleWaveLength, f.State.LeftWaveLength, f.State.SingleSpeed,
                          f.State.PairSpeed, f.State.SingleAmplitude, f.State.SinglePeriod, f.State.SingleFrequency})
-        fold(Bits(value));
+        fold(bitsOf(value));
     for (const QScrollBar* bar : {f.scrolla, f.scrolll, f.scrollv, f.scrolllb})
         fold(static_cast<std::uint64_t>(bar->value()));
     for (bool on : {f.btn1->isChecked(), f.btn2->isChecked(), f.chw1->isChecked(), f.chw2->isChecked(), f.chw3->isChecked()})
@@ -714,7 +714,7 @@ std::uint64_t MonkeyRun::fingerprint() const
                                       static_cast<const ChartSeries*>(f.Series1), static_cast<const ChartSeries*>(f.Series5)}) {
         fold(static_cast<std::uint64_t>(series->count()));
         if (series->count() > 0)
-            fold(Bits(series->point(0).y));
+            fold(bitsOf(series->point(0).y));
     }
     return hash;
 }

@@ -5,8 +5,8 @@
 // the screen shows it after the repaints the window asked for. The ticks are sent by the script, so
 // the pictures do not depend on the speed of the machine.
 //   page_pictures DIRECTORY    writes DIRECTORY/NAME.png and DIRECTORY/NAME-screen.png
-#include "application.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "window/unit1.h"
 
 #include "window_probe.h"
 

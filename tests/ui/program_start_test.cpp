@@ -2,9 +2,9 @@
 // the application object calls into as soon as it exists looks at the running program from inside
 // its event loop, once the start-up has done its work, then ends it with the verdict as its exit
 // status. Nothing of the start-up is copied here, so leaving out a step of it fails.
-#include "error_box.h"
-#include "program.h"
-#include "unit1.h"
+#include "widgets/error_box.h"
+#include "startup/program.h"
+#include "window/unit1.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // bars, the error box, the tab bar's hidden scroll buttons, the actions a screen reader offers) are
 // French like every text of the program, whatever the locale it starts under: the registrations
 // run this under a French, an English, a German and the C locale.
-#include "application.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "window/unit1.h"
 
 #include "window_probe.h"
 

@@ -3,8 +3,8 @@
 // erased, a hidden curve still there) leaves a picture on the screen that no full redraw would
 // make. After each step of a scripted use (ticks, bars, boxes, page switches, a scaled screen),
 // the screen's picture of the window is compared with a fresh grab of it, pixel for pixel.
-#include "application.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "window/unit1.h"
 
 #include "window_probe.h"
 

@@ -2,11 +2,11 @@
 // button, and the ticks of its timer. The ticks are sent by the test (a TickGate holds back the
 // timers' own), so that what is checked never depends on the speed of the machine; one test lets
 // the real timer tick.
-#include "application.h"
-#include "chart.h"
-#include "number_text.h"
-#include "picture_box.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "widgets/number_text.h"
+#include "widgets/picture_box.h"
+#include "window/unit1.h"
 #include "wave_sampling.h"
 
 #include "window_probe.h"
@@ -741,9 +741,9 @@ void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
     QCOMPARE(waveAtFirstTick.size(), std::size_t(CurvePointCount));
     QCOMPARE(waveAtFirstTick.front().x, 0.0);
     QCOMPARE(waveAtFirstTick.back().x, 1000.0);
-    QVERIFY2(SamePoints(waveAtFirstTick, wave.points), FirstDifference(waveAtFirstTick, wave.points).c_str());
+    QVERIFY2(samePoints(waveAtFirstTick, wave.points), firstDifference(waveAtFirstTick, wave.points).c_str());
     QCOMPARE(sourceAtFirstTick.size(), std::size_t(1));
-    QVERIFY(SamePoints(sourceAtFirstTick, source.points));
+    QVERIFY(samePoints(sourceAtFirstTick, source.points));
     QVERIFY(sourceAtFirstTick.front() == waveAtFirstTick.front());
 }
 
@@ -810,7 +810,7 @@ void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
     PointListSink expected;
     PointListSink expectedSource;
     sin3(timeAtNextTick, 101, 31, 49, expected, expectedSource);
-    QVERIFY2(SamePoints(waveAtNextTick, expected.points), FirstDifference(waveAtNextTick, expected.points).c_str());
+    QVERIFY2(samePoints(waveAtNextTick, expected.points), firstDifference(waveAtNextTick, expected.points).c_str());
 }
 
 void SingleWavePageTest::keepsTickingBehindTheOtherPage()

@@ -1,9 +1,9 @@
 // A whole lesson of both pages running: 36 000 ticks of each, down the timers' own road, after which
 // the clock and every curve must still be exactly where the model puts them, and no curve may have
 // grown.
-#include "application.h"
-#include "chart.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "window/unit1.h"
 #include "wave_sampling.h"
 #include "wave_state.h"
 
@@ -76,11 +76,11 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
         PointListSink sum;
         interf(pair, right, left, sum);
         const QByteArray when = QByteArray("after tick ") + QByteArray::number(tick) + " of each page";
-        QVERIFY2(SamePoints(form.Series3->points(), wave.points), when.constData());
-        QVERIFY2(SamePoints(form.Series4->points(), source.points), when.constData());
-        QVERIFY2(SamePoints(form.Series1->points(), right.points), when.constData());
-        QVERIFY2(SamePoints(form.Series2->points(), left.points), when.constData());
-        QVERIFY2(SamePoints(form.Series5->points(), sum.points), when.constData());
+        QVERIFY2(samePoints(form.Series3->points(), wave.points), when.constData());
+        QVERIFY2(samePoints(form.Series4->points(), source.points), when.constData());
+        QVERIFY2(samePoints(form.Series1->points(), right.points), when.constData());
+        QVERIFY2(samePoints(form.Series2->points(), left.points), when.constData());
+        QVERIFY2(samePoints(form.Series5->points(), sum.points), when.constData());
     };
 
     double singleTickTime = 0;

@@ -1,9 +1,9 @@
 // The two-wave page driven as a pupil drives it: clicks, keys and ticks on the offscreen platform.
 // The ticks are sent by the test (a TickGate holds back the timers' own), so that what is checked
 // never depends on the speed of the machine; one test lets the real timer tick.
-#include "application.h"
-#include "chart.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "window/unit1.h"
 #include "wave_sampling.h"
 
 #include "window_probe.h"
@@ -212,11 +212,11 @@ void TwoWavePageTest::VerifyCurvesMatch(const TForm1& form, const WaveState& sta
     QVERIFY(HoldsWholeRange(*form.Series1));
     QVERIFY(HoldsWholeRange(*form.Series2));
     QVERIFY(HoldsWholeRange(*form.Series5));
-    const std::string red = FirstDifference(form.Series1->points(), right.points);
+    const std::string red = firstDifference(form.Series1->points(), right.points);
     QVERIFY2(red.empty(), ("Series1: " + red).c_str());
-    const std::string green = FirstDifference(form.Series2->points(), left.points);
+    const std::string green = firstDifference(form.Series2->points(), left.points);
     QVERIFY2(green.empty(), ("Series2: " + green).c_str());
-    const std::string blue = FirstDifference(form.Series5->points(), sum.points);
+    const std::string blue = firstDifference(form.Series5->points(), sum.points);
     QVERIFY2(blue.empty(), ("Series5: " + blue).c_str());
 }
 
@@ -566,7 +566,7 @@ void TwoWavePageTest::realTimerTicksOneIntervalAfterStart()
     QVERIFY2(firstTickMs >= EarliestTickMs, qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
     QCOMPARE(ticks.count(), 1);
     QCOMPARE(redraws.count(), 1);
-    QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, Hex(f.State.SimTime).c_str());
+    QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, hex(f.State.SimTime).c_str());
     VerifyCurvesMatchState(f);
 }
 
@@ -579,16 +579,16 @@ void TwoWavePageTest::firstTickDrawsStandingWave()
     QTest::mouseClick(f.btn2, Qt::LeftButton);
     LetEventLoopRun();
     QCOMPARE(redraws.count(), 1);
-    QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, Hex(f.State.SimTime).c_str());
+    QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, hex(f.State.SimTime).c_str());
 
     VerifyCurvesMatchState(f);
     const ChartSeries& sum = *f.Series5;
-    QVERIFY2(sum.point(0).y == 0, Hex(sum.point(0).y).c_str());
+    QVERIFY2(sum.point(0).y == 0, hex(sum.point(0).y).c_str());
     for (int node = 50; node <= LastX; node += 50)
-        QVERIFY2(std::abs(sum.point(node).y) < 1e-12, ("x = " + std::to_string(node) + ": " + Hex(sum.point(node).y)).c_str());
+        QVERIFY2(std::abs(sum.point(node).y) < 1e-12, ("x = " + std::to_string(node) + ": " + hex(sum.point(node).y)).c_str());
     const long double t = f.State.SimTime;
     const double crest = static_cast<double>(40 * std::cos(2 * Pi * 30 * t / 100));
-    QVERIFY2(std::abs(sum.point(25).y - crest) < 1e-9, (Hex(sum.point(25).y) + " against " + Hex(crest)).c_str());
+    QVERIFY2(std::abs(sum.point(25).y - crest) < 1e-9, (hex(sum.point(25).y) + " against " + hex(crest)).c_str());
 }
 
 void TwoWavePageTest::eachTickRefillsCurvesFromState_data()
@@ -660,9 +660,9 @@ void TwoWavePageTest::startAndStop()
     QCOMPARE(ticks.count(), ticksWhenStopped);
     QVERIFY(f.State.SimTime == simTime);
     QCOMPARE(f.Series1->count(), CurvePointCount);
-    QVERIFY(SamePoints(f.Series1->points(), red));
-    QVERIFY(SamePoints(f.Series2->points(), green));
-    QVERIFY(SamePoints(f.Series5->points(), sum));
+    QVERIFY(samePoints(f.Series1->points(), red));
+    QVERIFY(samePoints(f.Series2->points(), green));
+    QVERIFY(samePoints(f.Series5->points(), sum));
 
     // Starting again goes on from the clock as it stands.
     QTest::mouseClick(f.btn2, Qt::LeftButton);
@@ -712,7 +712,7 @@ void TwoWavePageTest::bothPagesShareTheClock()
     const double simTime = f.State.SimTime;
     QCOMPARE(pairTicks.count(), 1);
     QCOMPARE(singleTicks.count(), 1);
-    QVERIFY2(simTime == 0x1.999999999999ap-3, Hex(simTime).c_str());
+    QVERIFY2(simTime == 0x1.999999999999ap-3, hex(simTime).c_str());
 
     // This page drew at the clock as its own tick left it: 0.1 s when it ticked first, else 0.2 s.
     WaveState atPairTick = f.State;

@@ -1,6 +1,6 @@
-#include "application.h"
-#include "picture_box.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/picture_box.h"
+#include "window/unit1.h"
 
 #include "url_recorder.h"
 #include "window_probe.h"

@@ -1,9 +1,9 @@
 // The window as the program opens it, and the error box through which every handler reports.
-#include "application.h"
-#include "chart.h"
-#include "error_box.h"
-#include "picture_box.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "widgets/error_box.h"
+#include "widgets/picture_box.h"
+#include "window/unit1.h"
 
 #include "window_probe.h"
 

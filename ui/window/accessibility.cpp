@@ -1,8 +1,8 @@
 // What a screen reader says of each control. Nothing here changes what the window shows.
-#include "unit1.h"
+#include "window/unit1.h"
 
-#include "chart.h"
-#include "picture_box.h"
+#include "widgets/chart.h"
+#include "widgets/picture_box.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

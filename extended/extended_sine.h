@@ -9,13 +9,13 @@
 // sin(x) rounded once to the nearest extended value, ties to even, for every extended x: the sine
 // the model's curves are defined by, the same on every processor. The C library's sinl is not it:
 // it is off by one unit in the last place for a few percent of the model's phases.
-ExtendedBits ExtendedSine(ExtendedBits x);
+ExtendedBits extendedSine(ExtendedBits x);
 
-// The two roads ExtendedSine takes, open to the tests. The fast one answers only when its error
+// The two roads extendedSine takes, open to the tests. The fast one answers only when its error
 // bound proves which way the rounding goes (all but a vanishing fraction of finite arguments below
 // 2^63 in magnitude); MPFR answers always.
-std::optional<ExtendedBits> FastExtendedSine(ExtendedBits x);
-ExtendedBits MpfrExtendedSine(ExtendedBits x);
+std::optional<ExtendedBits> fastExtendedSine(ExtendedBits x);
+ExtendedBits mpfrExtendedSine(ExtendedBits x);
 
 // What the fast road computes before it rounds, open to the test of its error bound:
 // |sin x| ~ (high 2^64 + low) 2^exponent with high's leading bit set, less than errorUnits units of
@@ -27,9 +27,9 @@ struct SineApproximation {
     std::uint64_t low;
     std::uint64_t errorUnits;
 };
-std::optional<SineApproximation> FastSineApproximation(ExtendedBits x);
+std::optional<SineApproximation> fastSineApproximation(ExtendedBits x);
 
 // The two constants the fast road is typed in with, most significant word first, for the test that
 // recomputes them: floor(2^256 2/pi) and floor(2^127 pi/2).
-const std::array<std::uint64_t, 4>& FastSineTwoOverPi();
-const std::array<std::uint64_t, 2>& FastSineHalfPi();
+const std::array<std::uint64_t, 4>& fastSineTwoOverPi();
+const std::array<std::uint64_t, 2>& fastSineHalfPi();

@@ -1,4 +1,4 @@
-#include "page_controls.h"
+#include "widgets/page_controls.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "program.h"
+#include "startup/program.h"
 
-#include "application.h"
-#include "session_bus.h"
-#include "unit1.h"
+#include "startup/application.h"
+#include "startup/session_bus.h"
+#include "window/unit1.h"
 
 #include <QApplication>
 #include <QRegularExpression>

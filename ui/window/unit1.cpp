@@ -2,12 +2,12 @@
 // every handler through the error box, and FormCreate. Each page builds its own controls (in its
 // own file), every one in its stored state; no handler is connected until the end, so that nothing
 // runs while the window is put together.
-#include "unit1.h"
+#include "window/unit1.h"
 
-#include "application.h"
-#include "error_box.h"
-#include "page_controls.h"
-#include "picture_box.h"
+#include "startup/application.h"
+#include "widgets/error_box.h"
+#include "widgets/page_controls.h"
+#include "widgets/picture_box.h"
 
 #include <QCheckBox>
 #include <QEvent>

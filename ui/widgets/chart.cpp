@@ -1,6 +1,6 @@
-#include "chart.h"
+#include "widgets/chart.h"
 
-#include "number_text.h"
+#include "widgets/number_text.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "widgets/number_text.h"
 
 #include <QLocale>
 

@@ -1,5 +1,7 @@
 #include "extended_sine.h"
 
+#include "wide_integer.h"
+
 #include <mpfr.h>
 
 #include <array>
@@ -35,58 +37,54 @@
 //   truncated, the product floored), so sin t to within u/16 and cos t to within 4.8 u. With the
 //   table's values within u/4, both products floored and sin t's term shifted down, the sum is
 //   within 7.2 u. The result is at least sin(pi/1024) > 2^-8.4, so it is normalised by a shift of
-//   at most 9 bits, and its error in units of its last bit is below 7.2 2^shift.
+//   at most 9 bits, and its error in units of its last bit is below 7.2 2^shift. The allowance,
+//   TableRoadError 2^shift with TableRoadError = 18, is 2.5 times that.
 // - Small road (lz the leading zeros of f's 192 bits, so 2^(-lz-1) <= |f|): relative to f the
 //   reduction's error is at most 2^(lz-190) (1 + 2^-69) for lz <= MaxLeadingZeros; keeping f's
 //   leading 128 bits, pi/2 truncated and the product floored add below u each:
 //   t = t_exact (1 + et) with |et| < 1.01 2^(lz-190) + 3.01 u, and et = 0 when t is x itself.
 //   sin t = t S(z) is then off by at most |et| + 5.2 u relatively (the last product floored adds
 //   u), cos t by 4.8 u + 1e-5 |et|. The result lies in [2^127, 2^128), so in units of its last bit
-//   that is below 2^(lz-61.98) + 16.5.
-// ErrorUnits takes at least twice each bound. Round to nearest moves only at the midpoints between
-// extended values, 2^63 units apart in the result's low half (2^62 just under a power of two), and
-// sin x is never a midpoint for x != 0 (it is transcendental). So whenever the result's low 64 bits
-// are further than that bound from 2^63, the result and the exact sine round alike.
+//   that is below 2^(lz-61.98) + 16.5: a term that grows with lz and one that does not. The
+//   allowance (smallRoadErrorUnits) takes 2^(lz-61) for the first, 1.97 times its bound, and
+//   SeriesAndRounding = 40 for the second, 2.4 times its bound; for lz <= 61 the first is allowed
+//   1, where it is below 2^-0.98.
+// Round to nearest moves only at the midpoints between extended values, 2^63 units apart in the
+// result's low half (2^62 just under a power of two), and sin x is never a midpoint for x != 0 (it
+// is transcendental). So whenever the result's low 64 bits are further than the allowance from
+// 2^63, the result and the exact sine round alike.
 namespace {
 
-using u64 = std::uint64_t;
-__extension__ typedef unsigned __int128 u128;
-
-constexpr u64 High(u128 v) { return static_cast<u64>(v >> 64); }
-constexpr u64 Low(u128 v) { return static_cast<u64>(v); }
-constexpr u128 Join(u64 high, u64 low) { return (u128{high} << 64) | low; }
-
-int LeadingZeros(u64 v) { return v == 0 ? 64 : __builtin_clzll(v); }
-int LeadingZeros(u128 v) { return High(v) != 0 ? LeadingZeros(High(v)) : 64 + LeadingZeros(Low(v)); }
+using namespace wide;
 
 struct Product256 {
     u128 high;
     u128 low;
 };
 
-[[gnu::always_inline]] inline Product256 Multiply(u128 a, u128 b)
+[[gnu::always_inline]] inline Product256 multiply(u128 a, u128 b)
 {
-    const u128 ll = u128{Low(a)} * Low(b);
-    const u128 lh = u128{Low(a)} * High(b);
-    const u128 hl = u128{High(a)} * Low(b);
-    const u128 hh = u128{High(a)} * High(b);
-    const u128 middle = (ll >> 64) + Low(lh) + Low(hl);  // below 3 2^64: no overflow
-    return {hh + (lh >> 64) + (hl >> 64) + (middle >> 64), (middle << 64) | Low(ll)};
+    const u128 ll = u128{low(a)} * low(b);
+    const u128 lh = u128{low(a)} * high(b);
+    const u128 hl = u128{high(a)} * low(b);
+    const u128 hh = u128{high(a)} * high(b);
+    const u128 middle = (ll >> 64) + low(lh) + low(hl);  // below 3 2^64: no overflow
+    return {hh + (lh >> 64) + (hl >> 64) + (middle >> 64), (middle << 64) | low(ll)};
 }
 
 // floor(a b / 2^128)
-[[gnu::always_inline]] inline u128 MultiplyHigh(u128 a, u128 b) { return Multiply(a, b).high; }
+[[gnu::always_inline]] inline u128 multiplyHigh(u128 a, u128 b) { return multiply(a, b).high; }
 
 // floor(2^256 2/pi) and floor(2^127 pi/2), most significant word first.
 constexpr std::array<u64, 4> TwoOverPi{0xa2f9836e4e441529, 0xfc2757d1f534ddc0, 0xdb6295993c439041,
                                        0xfe5163abdebbc561};
 constexpr std::array<u64, 2> HalfPiWords{0xc90fdaa22168c234, 0xc4c6628b80dc1cd1};
-constexpr u128 HalfPi = Join(HalfPiWords[0], HalfPiWords[1]);
+constexpr u128 HalfPi = join(HalfPiWords[0], HalfPiWords[1]);
 
 // 1 in Q1.127, the fixed point of the series.
 constexpr u128 One = u128{1} << 127;
 
-constexpr u128 InverseFactorial(int n)
+constexpr u128 inverseFactorial(int n)
 {
     u128 factorial = 1;
     for (int i = 2; i <= n; ++i)
@@ -98,25 +96,25 @@ constexpr u128 InverseFactorial(int n)
 
 // 1/first!, 1/(first+2)!, ... in Q1.127, rounded to nearest.
 template <std::size_t Count>
-constexpr std::array<u128, Count> SeriesTerms(int first)
+constexpr std::array<u128, Count> seriesTerms(int first)
 {
     std::array<u128, Count> terms{};
     for (std::size_t n = 0; n < Count; ++n)
-        terms[n] = InverseFactorial(first + 2 * static_cast<int>(n));
+        terms[n] = inverseFactorial(first + 2 * static_cast<int>(n));
     return terms;
 }
 
-constexpr auto SineTerms = SeriesTerms<6>(1);    // sin t / t
-constexpr auto CosineTerms = SeriesTerms<6>(0);  // cos t
+constexpr auto SineTerms = seriesTerms<6>(1);    // sin t / t
+constexpr auto CosineTerms = seriesTerms<6>(0);  // cos t
 
 // sum (-1)^n terms[n] z^n in Q1.127, for z in Q0.128: its even and odd terms as two series in
 // w = z^2 with positive terms, summed side by side, then sum = even(w) - z odd(w).
-[[gnu::always_inline]] inline u128 Series(const std::array<u128, 6>& terms, u128 z)
+[[gnu::always_inline]] inline u128 series(const std::array<u128, 6>& terms, u128 z)
 {
-    const u128 w = MultiplyHigh(z, z);
-    const u128 even = terms[0] + MultiplyHigh(w, terms[2] + MultiplyHigh(w, terms[4]));
-    const u128 odd = terms[1] + MultiplyHigh(w, terms[3] + MultiplyHigh(w, terms[5]));
-    return even - MultiplyHigh(z, odd);
+    const u128 w = multiplyHigh(z, z);
+    const u128 even = terms[0] + multiplyHigh(w, terms[2] + multiplyHigh(w, terms[4]));
+    const u128 odd = terms[1] + multiplyHigh(w, terms[3] + multiplyHigh(w, terms[5]));
+    return even - multiplyHigh(z, odd);
 }
 
 // sin and cos of j pi/512 for j = 0 ... 128, rounded to nearest in Q0.128 (cos 0 = 1 is never
@@ -127,7 +125,7 @@ struct AngleTable {
     std::array<u128, TableSteps + 1> cosine;
 };
 
-u128 Fixed128(mpfr_t value, mpfr_t scratch)
+u128 fixed128(mpfr_t value, mpfr_t scratch)
 {
     mpfr_mul_2ui(value, value, 128, MPFR_RNDN);
     mpfr_rint(value, value, MPFR_RNDN);
@@ -136,10 +134,10 @@ u128 Fixed128(mpfr_t value, mpfr_t scratch)
     const u64 high = mpfr_get_ui(scratch, MPFR_RNDN);
     mpfr_mul_2ui(scratch, scratch, 64, MPFR_RNDN);
     mpfr_sub(value, value, scratch, MPFR_RNDN);
-    return Join(high, mpfr_get_ui(value, MPFR_RNDN));
+    return join(high, mpfr_get_ui(value, MPFR_RNDN));
 }
 
-AngleTable ComputeAngleTable()
+AngleTable computeAngleTable()
 {
     AngleTable table{};
     mpfr_t angle;
@@ -153,17 +151,17 @@ AngleTable ComputeAngleTable()
         mpfr_mul_ui(angle, angle, static_cast<unsigned long>(j), MPFR_RNDN);
         mpfr_div_2ui(angle, angle, 9, MPFR_RNDN);
         mpfr_sin_cos(sine, cosine, angle, MPFR_RNDN);
-        table.sine[static_cast<std::size_t>(j)] = Fixed128(sine, scratch);
-        table.cosine[static_cast<std::size_t>(j)] = Fixed128(cosine, scratch);
+        table.sine[static_cast<std::size_t>(j)] = fixed128(sine, scratch);
+        table.cosine[static_cast<std::size_t>(j)] = fixed128(cosine, scratch);
     }
     for (mpfr_t* v : {&angle, &sine, &cosine, &scratch})
         mpfr_clear(*v);
     return table;
 }
 
-const AngleTable& Angles()
+const AngleTable& angles()
 {
-    static const AngleTable table = ComputeAngleTable();
+    static const AngleTable table = computeAngleTable();
     return table;
 }
 
@@ -178,18 +176,20 @@ constexpr int HighestFastExponent = 62;
 // Below this t is x itself: 2^-10 < pi/1024.
 constexpr int LowestReducedExponent = -10;
 
-u64 SmallRoadErrorUnits(int leadingZeros)
+// The error allowances, in units of the result's last bit, each derived at the top of this file.
+constexpr u64 TableRoadError = 18;  // times 2^shift, the result's normalising shift
+u64 smallRoadErrorUnits(int lz)
 {
     constexpr u64 SeriesAndRounding = 40;
-    return (u64{1} << (leadingZeros > 61 ? leadingZeros - 61 : 0)) + SeriesAndRounding;
+    return (u64{1} << (lz > 61 ? lz - 61 : 0)) + SeriesAndRounding;
 }
 
 // The 64 bits of (high low) from bit `shift` of low up, 0 <= shift < 64, without a branch: the
 // second shift by 64 - shift, which C++ leaves undefined for shift = 0, is taken in two steps.
-u64 Funnel(u64 low, u64 high, int shift) { return (low >> shift) | ((high << 1) << (63 - shift)); }
+u64 funnel(u64 low, u64 high, int shift) { return (low >> shift) | ((high << 1) << (63 - shift)); }
 
 // -v for a 192-bit v, most significant word first.
-void Negate(u64& v2, u64& v1, u64& v0)
+void negate(u64& v2, u64& v1, u64& v0)
 {
     v0 = ~v0 + 1;
     v1 = ~v1 + (v0 == 0 ? 1 : 0);
@@ -198,13 +198,12 @@ void Negate(u64& v2, u64& v1, u64& v0)
 
 }  // namespace
 
-std::optional<SineApproximation> FastSineApproximation(ExtendedBits x)
+std::optional<SineApproximation> fastSineApproximation(ExtendedBits x)
 {
-    const bool negative = (x.signAndExponent & ExtendedSignBit) != 0;
-    const int biased = x.signAndExponent & ExtendedExponentMask;
-    if ((x.significand & ExtendedLeadingBit) == 0 || biased == 0 || biased == ExtendedExponentMask)
+    const bool negative = x.negative();
+    if ((x.significand & ExtendedBits::LeadingBit) == 0 || x.biasedExponent() == 0 || !x.isFinite())
         return std::nullopt;  // zero, subnormal, infinite or NaN
-    const int exponent = biased - ExtendedExponentBias;
+    const int exponent = x.exponent();
     if (exponent < LowestFastExponent || exponent > HighestFastExponent)
         return std::nullopt;
 
@@ -212,7 +211,7 @@ std::optional<SineApproximation> FastSineApproximation(ExtendedBits x)
     int tExponent;
     bool fNegative = false;
     unsigned quadrant = 0;
-    int leadingZeros = 0;
+    int fLeadingZeros = 0;
     if (exponent < LowestReducedExponent) {
         t = u128{x.significand} << 64;
         tExponent = exponent - 127;
@@ -222,13 +221,13 @@ std::optional<SineApproximation> FastSineApproximation(ExtendedBits x)
         // them give the quadrant.
         const u128 m = x.significand;
         const u128 t0 = m * TwoOverPi[3];
-        const u128 t1 = m * TwoOverPi[2] + High(t0);
-        const u128 t2 = m * TwoOverPi[1] + High(t1);
-        const u128 t3 = m * TwoOverPi[0] + High(t2);
-        const u64 p1 = Low(t1);
-        const u64 p2 = Low(t2);
-        const u64 p3 = Low(t3);
-        const u64 p4 = High(t3);
+        const u128 t1 = m * TwoOverPi[2] + high(t0);
+        const u128 t2 = m * TwoOverPi[1] + high(t1);
+        const u128 t3 = m * TwoOverPi[0] + high(t2);
+        const u64 p1 = low(t1);
+        const u64 p2 = low(t2);
+        const u64 p3 = low(t3);
+        const u64 p4 = high(t3);
         const int start = 127 - exponent;
         const bool fromWord1 = start < 128;
         const int bit = start % 64;
@@ -236,15 +235,15 @@ std::optional<SineApproximation> FastSineApproximation(ExtendedBits x)
         const u64 w1 = fromWord1 ? p2 : p3;
         const u64 w2 = fromWord1 ? p3 : p4;
         const u64 w3 = fromWord1 ? p4 : 0;
-        u64 f0 = Funnel(w0, w1, bit);
-        u64 f1 = Funnel(w1, w2, bit);
-        u64 f2 = Funnel(w2, w3, bit);
+        u64 f0 = funnel(w0, w1, bit);
+        u64 f1 = funnel(w1, w2, bit);
+        u64 f2 = funnel(w2, w3, bit);
         quadrant = static_cast<unsigned>(w3 >> bit);
         if ((f2 >> 63) != 0) {
             // The fraction is 1/2 or more: take the next whole number, and f = fraction - 1 < 0.
             ++quadrant;
             fNegative = true;
-            Negate(f2, f1, f0);
+            negate(f2, f1, f0);
         }
         // |f| = f2 2^-64 + ..., so j = round(256 |f|) comes from f2 alone.
         const u64 j = (f2 + (u64{1} << 55)) >> 56;
@@ -255,84 +254,83 @@ std::optional<SineApproximation> FastSineApproximation(ExtendedBits x)
             u64 h0 = f0;
             const bool hNegative = (h2 >> 63) != 0;
             if (hNegative)
-                Negate(h2, h1, h0);
+                negate(h2, h1, h0);
             // |h| = (h2 h1 h0) 2^-192 with h2 < 2^55: its bits from 2^-136 down as one 128-bit number.
-            const u128 hBits = Join((h2 << 8) | (h1 >> 56), (h1 << 8) | (h0 >> 56));
-            const u128 t135 = MultiplyHigh(hBits, HalfPi);   // |t| 2^135
-            const u128 z = MultiplyHigh(t135, t135) >> 14;    // t^2 in Q0.128
-            const u128 cosT = Series(CosineTerms, z);          // Q1.127
-            const u128 sinT134 = MultiplyHigh(t135, Series(SineTerms, z));  // sin|t| 2^134
-            const AngleTable& angles = Angles();
-            const u128 sinA = angles.sine[static_cast<std::size_t>(j)];
-            const u128 cosA = angles.cosine[static_cast<std::size_t>(j)];
+            const u128 hBits = join((h2 << 8) | (h1 >> 56), (h1 << 8) | (h0 >> 56));
+            const u128 t135 = multiplyHigh(hBits, HalfPi);   // |t| 2^135
+            const u128 z = multiplyHigh(t135, t135) >> 14;    // t^2 in Q0.128
+            const u128 cosT = series(CosineTerms, z);          // Q1.127
+            const u128 sinT134 = multiplyHigh(t135, series(SineTerms, z));  // sin|t| 2^134
+            const AngleTable& table = angles();
+            const u128 sinA = table.sine[static_cast<std::size_t>(j)];
+            const u128 cosA = table.cosine[static_cast<std::size_t>(j)];
             const bool cosine = (quadrant & 1) != 0;
             // sin(a + t) = sin a cos t + cos a sin t; cos(a + t) = cos a cos t - sin a sin t.
-            const u128 first = MultiplyHigh(cosine ? cosA : sinA, cosT);
-            const u128 second = MultiplyHigh(cosine ? sinA : cosA, sinT134) >> 7;
+            const u128 first = multiplyHigh(cosine ? cosA : sinA, cosT);
+            const u128 second = multiplyHigh(cosine ? sinA : cosA, sinT134) >> 7;
             const u128 sum = cosine != hNegative ? first - second : first + second;  // Q1.127
-            const int shift = LeadingZeros(sum);
+            const int shift = leadingZeros(sum);
             const bool turnedOver = ((quadrant & 2) != 0) != (!cosine && fNegative);
-            constexpr u64 TableRoadError = 18;
-            return SineApproximation{negative != turnedOver, -127 - shift, High(sum << shift), Low(sum << shift),
+            return SineApproximation{negative != turnedOver, -127 - shift, high(sum << shift), low(sum << shift),
                                      TableRoadError << shift};
         }
         if (f2 != 0)
-            leadingZeros = LeadingZeros(f2);
+            fLeadingZeros = leadingZeros(f2);
         else if (f1 != 0)
-            leadingZeros = 64 + LeadingZeros(f1);
+            fLeadingZeros = 64 + leadingZeros(f1);
         else
-            leadingZeros = 128 + LeadingZeros(f0);
-        if (leadingZeros > MaxLeadingZeros)
+            fLeadingZeros = 128 + leadingZeros(f0);
+        if (fLeadingZeros > MaxLeadingZeros)
             return std::nullopt;
-        // f's leading 128 bits: |f| = fraction 2^(-leadingZeros-128).
-        const u128 upper = Join(f2, f1);
-        const u128 fraction = leadingZeros < 64 ? (upper << leadingZeros) | (f0 >> (64 - leadingZeros))
-                                                : Join(f1, f0) << (leadingZeros - 64);
-        const Product256 scaled = Multiply(fraction, HalfPi);  // in [2^254, 2^256)
-        const int normalise = (High(scaled.high) >> 63) != 0 ? 0 : 1;
+        // f's leading 128 bits: |f| = fraction 2^(-fLeadingZeros-128).
+        const u128 upper = join(f2, f1);
+        const u128 fraction = fLeadingZeros < 64 ? (upper << fLeadingZeros) | (f0 >> (64 - fLeadingZeros))
+                                                : join(f1, f0) << (fLeadingZeros - 64);
+        const Product256 scaled = multiply(fraction, HalfPi);  // in [2^254, 2^256)
+        const int normalise = (high(scaled.high) >> 63) != 0 ? 0 : 1;
         t = normalise == 0 ? scaled.high : (scaled.high << 1) | (scaled.low >> 127);
-        tExponent = -leadingZeros - 127 - normalise;
+        tExponent = -fLeadingZeros - 127 - normalise;
     }
 
     // |t| < 2^-8, so 2 tExponent + 256 < 0.
     const int zShift = -(2 * tExponent + 256);
-    const u128 z = zShift >= 128 ? 0 : MultiplyHigh(t, t) >> zShift;
+    const u128 z = zShift >= 128 ? 0 : multiplyHigh(t, t) >> zShift;
     const bool cosine = (quadrant & 1) != 0;
     u128 y;
     int yExponent;  // |sin x| ~ y 2^yExponent, y normalised
     if (cosine) {
-        const u128 c = Series(CosineTerms, z);  // just below 1 in Q1.127, or 1
-        const int shift = LeadingZeros(c);
+        const u128 c = series(CosineTerms, z);  // just below 1 in Q1.127, or 1
+        const int shift = leadingZeros(c);
         y = c << shift;
         yExponent = -127 - shift;
     } else {
-        const Product256 product = Multiply(t, Series(SineTerms, z));  // t 2^127 (1 - z/6 ...)
-        const int shift = LeadingZeros(product.high);                 // 1 or 2
+        const Product256 product = multiply(t, series(SineTerms, z));  // t 2^127 (1 - z/6 ...)
+        const int shift = leadingZeros(product.high);                 // 1 or 2
         y = (product.high << shift) | (product.low >> (128 - shift));
         yExponent = tExponent + 1 - shift;
     }
     const bool turnedOver = ((quadrant & 2) != 0) != (!cosine && fNegative);
-    return SineApproximation{negative != turnedOver, yExponent, High(y), Low(y), SmallRoadErrorUnits(leadingZeros)};
+    return SineApproximation{negative != turnedOver, yExponent, high(y), low(y), smallRoadErrorUnits(fLeadingZeros)};
 }
 
-std::optional<ExtendedBits> FastExtendedSine(ExtendedBits x)
+std::optional<ExtendedBits> fastExtendedSine(ExtendedBits x)
 {
-    if (x.significand == 0 && (x.signAndExponent & ExtendedExponentMask) == 0)
+    if (x.significand == 0 && x.biasedExponent() == 0)
         return x;  // sin(+-0) = +-0
-    const std::optional<SineApproximation> y = FastSineApproximation(x);
+    const std::optional<SineApproximation> y = fastSineApproximation(x);
     if (!y)
         return std::nullopt;
-    const u64 distance = y->low >= ExtendedLeadingBit ? y->low - ExtendedLeadingBit : ExtendedLeadingBit - y->low;
+    const u64 midpoint = ExtendedBits::LeadingBit;  // half a unit of high, in low
+    const u64 distance = y->low >= midpoint ? y->low - midpoint : midpoint - y->low;
     if (distance <= y->errorUnits)
         return std::nullopt;
     u64 significand = y->high;
     int exponent = y->exponent + 127;
-    if (y->low > ExtendedLeadingBit && ++significand == 0) {
-        significand = ExtendedLeadingBit;
+    if (y->low > midpoint && ++significand == 0) {
+        significand = ExtendedBits::LeadingBit;
         ++exponent;
     }
-    return ExtendedBits{significand, static_cast<std::uint16_t>((y->negative ? ExtendedSignBit : 0)
-                                                                | (exponent + ExtendedExponentBias))};
+    return ExtendedBits::normal(y->negative, exponent, significand);
 }
 
 namespace {
@@ -343,51 +341,52 @@ static_assert(sizeof(unsigned long) * CHAR_BIT >= 64, "MPFR's unsigned long carr
 // smallest subnormal, 2^-16445, to just below 2^16384; mpfr_subnormalize rounds the subnormals.
 constexpr mpfr_exp_t MpfrLowestExponent = -16444;
 constexpr mpfr_exp_t MpfrHighestExponent = 16384;
-constexpr int SubnormalScale = ExtendedExponentBias + 62;  // a subnormal is significand 2^-16445
+constexpr int SubnormalScale = ExtendedBits::ExponentBias + 62;  // a subnormal is significand 2^-16445
 
-void SetFromBits(mpfr_t value, ExtendedBits x)
+void setFromBits(mpfr_t value, ExtendedBits x)
 {
-    const int sign = (x.signAndExponent & ExtendedSignBit) != 0 ? -1 : 1;
-    const int biased = x.signAndExponent & ExtendedExponentMask;
-    if (biased == ExtendedExponentMask) {
-        if (x.significand == ExtendedLeadingBit)
-            mpfr_set_inf(value, sign);
-        else
-            mpfr_set_nan(value);
+    const int sign = x.negative() ? -1 : 1;
+    if (x.isInfinite()) {
+        mpfr_set_inf(value, sign);
         return;
     }
-    if (x.significand == 0) {
+    if (x.isNaN()) {
+        mpfr_set_nan(value);
+        return;
+    }
+    if (x.isZero()) {
         mpfr_set_zero(value, sign);
         return;
     }
-    const long scale = (biased == 0 ? 1 : biased) - ExtendedExponentBias - 63;
-    mpfr_set_ui_2exp(value, x.significand, scale, MPFR_RNDN);  // exact: 64 bits into 64
+    mpfr_set_ui_2exp(value, x.significand, x.exponent() - 63, MPFR_RNDN);  // exact: 64 bits into 64
     if (sign < 0)
         mpfr_neg(value, value, MPFR_RNDN);
 }
 
-ExtendedBits BitsOf(mpfr_t value)
+ExtendedBits bitsOf(mpfr_t value)
 {
     if (mpfr_nan_p(value))
-        return {0xc000000000000000, 0xffff};  // the x87's default quiet NaN
-    const std::uint16_t sign = mpfr_signbit(value) ? ExtendedSignBit : 0;
+        return ExtendedBits::defaultNaN();
+    const bool negative = mpfr_signbit(value) != 0;
     if (mpfr_inf_p(value))
-        return {ExtendedLeadingBit, static_cast<std::uint16_t>(sign | ExtendedExponentMask)};
+        return ExtendedBits::infinity(negative);
     if (mpfr_zero_p(value))
-        return {0, sign};
+        return ExtendedBits::zero(negative);
     const long exponent = mpfr_get_exp(value) - 1;  // ours
     mpfr_abs(value, value, MPFR_RNDN);
-    if (exponent >= 1 - ExtendedExponentBias) {
+    if (exponent >= 1 - ExtendedBits::ExponentBias) {
         mpfr_mul_2si(value, value, 63 - exponent, MPFR_RNDN);
-        return {mpfr_get_ui(value, MPFR_RNDN), static_cast<std::uint16_t>(sign | (exponent + ExtendedExponentBias))};
+        return ExtendedBits::normal(negative, static_cast<int>(exponent), mpfr_get_ui(value, MPFR_RNDN));
     }
     mpfr_mul_2si(value, value, SubnormalScale, MPFR_RNDN);
-    return {mpfr_get_ui(value, MPFR_RNDN), sign};
+    ExtendedBits subnormal = ExtendedBits::zero(negative);
+    subnormal.significand = mpfr_get_ui(value, MPFR_RNDN);
+    return subnormal;
 }
 
 }  // namespace
 
-ExtendedBits MpfrExtendedSine(ExtendedBits x)
+ExtendedBits mpfrExtendedSine(ExtendedBits x)
 {
     const mpfr_exp_t savedLowest = mpfr_get_emin();
     const mpfr_exp_t savedHighest = mpfr_get_emax();
@@ -397,10 +396,10 @@ ExtendedBits MpfrExtendedSine(ExtendedBits x)
     mpfr_t sine;
     mpfr_init2(argument, 64);
     mpfr_init2(sine, 64);
-    SetFromBits(argument, x);
+    setFromBits(argument, x);
     const int ternary = mpfr_sin(sine, argument, MPFR_RNDN);
     mpfr_subnormalize(sine, ternary, MPFR_RNDN);
-    const ExtendedBits result = BitsOf(sine);
+    const ExtendedBits result = bitsOf(sine);
     mpfr_clear(argument);
     mpfr_clear(sine);
     mpfr_set_emin(savedLowest);
@@ -408,12 +407,12 @@ ExtendedBits MpfrExtendedSine(ExtendedBits x)
     return result;
 }
 
-const std::array<std::uint64_t, 4>& FastSineTwoOverPi() { return TwoOverPi; }
-const std::array<std::uint64_t, 2>& FastSineHalfPi() { return HalfPiWords; }
+const std::array<std::uint64_t, 4>& fastSineTwoOverPi() { return TwoOverPi; }
+const std::array<std::uint64_t, 2>& fastSineHalfPi() { return HalfPiWords; }
 
-ExtendedBits ExtendedSine(ExtendedBits x)
+ExtendedBits extendedSine(ExtendedBits x)
 {
-    if (const std::optional<ExtendedBits> fast = FastExtendedSine(x))
+    if (const std::optional<ExtendedBits> fast = fastExtendedSine(x))
         return *fast;
-    return MpfrExtendedSine(x);
+    return mpfrExtendedSine(x);
 }

@@ -1,4 +1,4 @@
-#include "session_bus.h"
+#include "startup/session_bus.h"
 
 #include <QByteArray>
 #include <QtGlobal>

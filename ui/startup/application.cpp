@@ -1,4 +1,4 @@
-#include "application.h"
+#include "startup/application.h"
 
 #include <QApplication>
 #include <QFont>

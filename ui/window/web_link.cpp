@@ -1,5 +1,5 @@
 // The wavelength picture's link to the maker's web site.
-#include "unit1.h"
+#include "window/unit1.h"
 
 #include <QDesktopServices>
 #include <QUrl>

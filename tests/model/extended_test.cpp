@@ -1,9 +1,10 @@
 // The integer arithmetic against the processor's own: on x86-64 long double rounds each operation
-// exactly as the portable arithmetic claims to, so every result must agree to the last bit.
-#include "native_extended.h"
-#include "portable_extended.h"
+// exactly as the arithmetic claims to, so every result must agree to the last bit.
+#include "extended.h"
+#include "extended_sine.h"
 
 #include "bits.h"
+#include "x87.h"
 
 #include <mpfr.h>
 
@@ -23,13 +24,6 @@
 
 namespace {
 
-std::string Text(ExtendedBits x)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%04x:%016llx", x.signAndExponent, static_cast<unsigned long long>(x.significand));
-    return text;
-}
-
 double FromBitsOfDouble(std::uint64_t bits)
 {
     double value;
@@ -37,43 +31,38 @@ double FromBitsOfDouble(std::uint64_t bits)
     return value;
 }
 
-bool IsNaN(ExtendedBits x)
-{
-    return (x.signAndExponent & ExtendedExponentMask) == ExtendedExponentMask && x.significand != ExtendedLeadingBit;
-}
-
 // NaNs agree as NaNs: which payload an operation on two of them keeps is of no concern here.
-::testing::AssertionResult Same(ExtendedBits portable, ExtendedBits native)
+::testing::AssertionResult Same(ExtendedBits ours, ExtendedBits x87)
 {
-    if (portable == native || (IsNaN(portable) && IsNaN(native)))
+    if (ours == x87 || (ours.isNaN() && x87.isNaN()))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "portable " << Text(portable) << ", native " << Text(native);
+    return ::testing::AssertionFailure() << "ours " << text(ours) << ", the x87's " << text(x87);
 }
 
 // Values of every kind, weighted towards those where rounding is decided: whole ranges of the
 // exponent, the subnormals and their edge, the top of the range, zeros, infinities and NaNs.
 ExtendedBits AnyExtended(std::mt19937_64& random)
 {
-    const std::uint16_t sign = random() % 2 == 0 ? 0 : ExtendedSignBit;
+    const std::uint16_t sign = random() % 2 == 0 ? 0 : ExtendedBits::SignBit;
     std::uint64_t significand = random();
     switch (random() % 16) {
     case 0:
         return {0, sign};
     case 1:
-        return {ExtendedLeadingBit, static_cast<std::uint16_t>(sign | ExtendedExponentMask)};
+        return {ExtendedBits::LeadingBit, static_cast<std::uint16_t>(sign | ExtendedBits::ExponentMask)};
     case 2:
-        return {significand | 0xc000000000000000, static_cast<std::uint16_t>(sign | ExtendedExponentMask)};
+        return {significand | 0xc000000000000000, static_cast<std::uint16_t>(sign | ExtendedBits::ExponentMask)};
     case 3:
-        return {significand & ~ExtendedLeadingBit, sign};  // subnormal
+        return {significand & ~ExtendedBits::LeadingBit, sign};  // subnormal
     case 4:
-        return {significand | ExtendedLeadingBit, static_cast<std::uint16_t>(sign | (1 + random() % 70))};
+        return {significand | ExtendedBits::LeadingBit, static_cast<std::uint16_t>(sign | (1 + random() % 70))};
     case 5:
-        return {significand | ExtendedLeadingBit, static_cast<std::uint16_t>(sign | (0x7ffe - random() % 70))};
+        return {significand | ExtendedBits::LeadingBit, static_cast<std::uint16_t>(sign | (0x7ffe - random() % 70))};
     case 6:
-        significand = ExtendedLeadingBit | (random() % 2 == 0 ? 0 : random() % 4);  // few bits set
+        significand = ExtendedBits::LeadingBit | (random() % 2 == 0 ? 0 : random() % 4);  // few bits set
         break;
     default:
-        significand |= ExtendedLeadingBit;
+        significand |= ExtendedBits::LeadingBit;
         break;
     }
     const int exponent = 1 + static_cast<int>(random() % 0x7ffe);
@@ -85,39 +74,38 @@ ExtendedBits AnyExtended(std::mt19937_64& random)
 ExtendedBits Near(ExtendedBits first, std::mt19937_64& random)
 {
     ExtendedBits second = AnyExtended(random);
-    const int biased = first.signAndExponent & ExtendedExponentMask;
-    if (biased == 0 || biased == ExtendedExponentMask || random() % 4 == 0)
+    const int biased = first.signAndExponent & ExtendedBits::ExponentMask;
+    if (biased == 0 || biased == ExtendedBits::ExponentMask || random() % 4 == 0)
         return second;
     const int exponent = biased - 70 + static_cast<int>(random() % 141);
-    if (exponent < 1 || exponent >= ExtendedExponentMask)
+    if (exponent < 1 || exponent >= ExtendedBits::ExponentMask)
         return second;
     if (random() % 8 == 0)
-        return {ExtendedLeadingBit,
-                static_cast<std::uint16_t>((second.signAndExponent & ExtendedSignBit) | std::max(1, biased - 64))};
-    return {second.significand | ExtendedLeadingBit,
-            static_cast<std::uint16_t>((second.signAndExponent & ExtendedSignBit) | exponent)};
+        return {ExtendedBits::LeadingBit,
+                static_cast<std::uint16_t>((second.signAndExponent & ExtendedBits::SignBit) | std::max(1, biased - 64))};
+    return {second.significand | ExtendedBits::LeadingBit,
+            static_cast<std::uint16_t>((second.signAndExponent & ExtendedBits::SignBit) | exponent)};
 }
 
 struct Operation {
     const char* name;
-    std::function<PortableExtended(PortableExtended, PortableExtended)> portable;
-    std::function<NativeExtended(NativeExtended, NativeExtended)> native;
+    std::function<Extended(Extended, Extended)> ours;
+    std::function<long double(long double, long double)> x87;
 };
 
 void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.name; }
 
 class Operations : public ::testing::TestWithParam<Operation> {};
 
-TEST_P(Operations, GiveTheProcessorsBitsForAMillionOperandPairs)
+TEST_P(Operations, GiveTheX87sBitsForAMillionOperandPairs)
 {
     std::mt19937_64 random(7);
     for (int n = 0; n < 1000000; ++n) {
         const ExtendedBits a = AnyExtended(random);
         const ExtendedBits b = random() % 2 == 0 ? Near(a, random) : AnyExtended(random);
-        const ExtendedBits portable =
-            GetParam().portable(PortableExtended::FromBits(a), PortableExtended::FromBits(b)).Bits();
-        const ExtendedBits native = GetParam().native(NativeExtended::FromBits(a), NativeExtended::FromBits(b)).Bits();
-        ASSERT_TRUE(Same(portable, native)) << Text(a) << " " << GetParam().name << " " << Text(b);
+        const ExtendedBits ours = GetParam().ours(Extended::fromBits(a), Extended::fromBits(b)).bits();
+        const ExtendedBits x87 = fromLongDouble(GetParam().x87(toLongDouble(a), toLongDouble(b)));
+        ASSERT_TRUE(Same(ours, x87)) << text(a) << " " << GetParam().name << " " << text(b);
     }
 }
 
@@ -137,7 +125,7 @@ TEST(Conversions, FromIntAreExact)
     for (int n = 0; n < 100000; ++n)
         values.push_back(static_cast<int>(static_cast<std::uint32_t>(random())));
     for (int value : values)
-        ASSERT_TRUE(Same(PortableExtended(value).Bits(), NativeExtended(value).Bits())) << value;
+        ASSERT_TRUE(Same(Extended(value).bits(), fromLongDouble(value))) << value;
 }
 
 TEST(Conversions, FromDoubleAreExactAndToDoubleRoundToNearestEven)
@@ -145,21 +133,21 @@ TEST(Conversions, FromDoubleAreExactAndToDoubleRoundToNearestEven)
     std::mt19937_64 random(13);
     for (int n = 0; n < 1000000; ++n) {
         const double value = FromBitsOfDouble(random());
-        ASSERT_TRUE(Same(PortableExtended(value).Bits(), NativeExtended(value).Bits())) << Hex(value);
+        ASSERT_TRUE(Same(Extended(value).bits(), fromLongDouble(value))) << hex(value);
 
         // Extended values around the double's whole range, with its subnormals, the halfway
         // cases of its 53 bits and the overflow beyond its top.
-        ExtendedBits x{random() | ExtendedLeadingBit,
-                       static_cast<std::uint16_t>((random() % 2 == 0 ? 0 : ExtendedSignBit)
-                                                  | (ExtendedExponentBias - 1140 + random() % 2300))};
+        ExtendedBits x{random() | ExtendedBits::LeadingBit,
+                       static_cast<std::uint16_t>((random() % 2 == 0 ? 0 : ExtendedBits::SignBit)
+                                                  | (ExtendedBits::ExponentBias - 1140 + random() % 2300))};
         if (random() % 4 == 0)
             x.significand = (x.significand & ~std::uint64_t{0x7ff}) | 0x400;
         if (random() % 16 == 0)
             x = AnyExtended(random);
-        const double portable = static_cast<double>(PortableExtended::FromBits(x));
-        const double native = static_cast<double>(NativeExtended::FromBits(x));
-        ASSERT_TRUE(SameBits(portable, native) || (std::isnan(portable) && std::isnan(native)))
-            << Text(x) << ": portable " << Hex(portable) << ", native " << Hex(native);
+        const double ours = static_cast<double>(Extended::fromBits(x));
+        const double x87 = static_cast<double>(toLongDouble(x));
+        ASSERT_TRUE(sameBits(ours, x87) || (std::isnan(ours) && std::isnan(x87)))
+            << text(x) << ": ours " << hex(ours) << ", the x87's " << hex(x87);
     }
 }
 
@@ -174,14 +162,13 @@ TEST(MpfrSine, ReadsAndWritesTheExtendedBitsRight)
     std::mt19937_64 random(17);
     for (int n = 0; n < 2000; ++n) {
         ExtendedBits bits = AnyExtended(random);
-        if (IsNaN(bits) || (bits.signAndExponent & ExtendedExponentMask) == ExtendedExponentMask)
+        if (!bits.isFinite())
             continue;
-        const long double value = NativeExtended::FromBits(bits).LongDouble();
+        const long double value = toLongDouble(bits);
         mpfr_set_ld(x, value, MPFR_RNDN);
         mpfr_sin(y, x, MPFR_RNDN);
         const long double expected = mpfr_get_ld(y, MPFR_RNDN);
-        ASSERT_TRUE(Same(MpfrExtendedSine(bits), NativeExtended::FromLongDouble(expected).Bits()))
-            << "sin(" << Text(bits) << ")";
+        ASSERT_TRUE(Same(mpfrExtendedSine(bits), fromLongDouble(expected))) << "sin(" << text(bits) << ")";
     }
     mpfr_clear(x);
     mpfr_clear(y);

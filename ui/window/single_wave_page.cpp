@@ -1,12 +1,12 @@
 // The single-wave page: a wave travelling to the right, its amplitude, wavelength and speed, and
 // the period and frequency they give. Its controls are built here in their stored state, and its
 // handlers follow.
-#include "unit1.h"
+#include "window/unit1.h"
 
-#include "chart.h"
-#include "number_text.h"
-#include "page_controls.h"
-#include "picture_box.h"
+#include "widgets/chart.h"
+#include "widgets/number_text.h"
+#include "widgets/page_controls.h"
+#include "widgets/picture_box.h"
 
 #include <QGroupBox>
 #include <QLabel>

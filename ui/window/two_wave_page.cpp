@@ -1,9 +1,9 @@
 // The two-wave page: two waves in opposite directions and their sum, a standing wave when their
 // wavelengths agree. Its controls are built here in their stored state, and its handlers follow.
-#include "unit1.h"
+#include "window/unit1.h"
 
-#include "chart.h"
-#include "page_controls.h"
+#include "widgets/chart.h"
+#include "widgets/page_controls.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,4 @@
 
 // Start-up only: everything the program does at its start lives in the window's library, where the
 // tests run the same start-up as a user gets.
-int main(int argc, char* argv[])
-{
-    return RunKymalo(argc, argv);
-}
+int main(int argc, char* argv[]) { return runKymalo(argc, argv); }

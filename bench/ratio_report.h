@@ -5,15 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <unistd.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 struct Ratio {
     std::string label;
-    std::string measured;   // benchmark names, as registered
+    std::string measured;  // benchmark names, as registered
     std::string reference;
     double target;  // 0: printed for comparison only
 };
@@ -21,7 +21,7 @@ struct Ratio {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that a log or a pipe gets plain text.
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) { }
 
     // A single run counts as it is; repeated runs by their median, which a passing load on the
     // machine moves less than their mean.
@@ -30,13 +30,13 @@ public:
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || run.run_type == Run::RT_Iteration)
-                mCpuTimes[run.run_name.function_name] = {run.GetAdjustedCPUTime(),
-                                                         benchmark::GetTimeUnitString(run.time_unit)};
+                mCpuTimes[run.run_name.function_name] = {
+                    run.GetAdjustedCPUTime(), benchmark::GetTimeUnitString(run.time_unit)};
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void PrintRatios(const std::vector<Ratio>& ratios) const
+    void printRatios(const std::vector<Ratio>& ratios) const
     {
         for (const Ratio& ratio : ratios) {
             const auto measured = mCpuTimes.find(ratio.measured);
@@ -63,7 +63,7 @@ private:
 // Each figure and its reference are measured in turns, several times, so that a slower spell of
 // the machine falls on both rather than on one; options given on the command line come after
 // these and win.
-inline std::vector<char*> WithRatioDefaults(int argc, char** argv)
+inline std::vector<char*> withRatioDefaults(int argc, char** argv)
 {
     static char repetitions[] = "--benchmark_repetitions=7";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";

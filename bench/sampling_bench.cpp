@@ -1,11 +1,10 @@
 // Each sampler beside a bare loop of as many extended sines as it takes: 1002 for sin3 (the wave
 // and its source point), 2002 for interf. The ratio is what the sampling adds to the sines.
+#include "discard_sink.h"
 #include "extended_constants.h"
+#include "ratio_report.h"
 #include "wave_sampling.h"
 #include "wave_state.h"
-
-#include "discard_sink.h"
-#include "ratio_report.h"
 #if defined(__x86_64__)
 #include "x87.h"
 #endif
@@ -25,7 +24,7 @@ constexpr double SamplingTarget = 1.5;
 
 // The phases the samplers take at TickTime with the defaults, so that the sines cost what they cost
 // there (the reduction's work grows with the argument).
-std::vector<Extended> Phases(int count)
+std::vector<Extended> phasesAtTickTime(int count)
 {
     const Extended b = ((TwoPi * 30) * TickTime) / 100;
     std::vector<Extended> phases;
@@ -34,9 +33,9 @@ std::vector<Extended> Phases(int count)
     return phases;
 }
 
-void BareSines(benchmark::State& state, int count)
+void bareSines(benchmark::State& state, int count)
 {
-    const std::vector<Extended> phases = Phases(count);
+    const std::vector<Extended> phases = phasesAtTickTime(count);
     for (auto _ : state) {
         for (const Extended& phase : phases) {
             const double y = static_cast<double>(sin(phase));
@@ -45,7 +44,7 @@ void BareSines(benchmark::State& state, int count)
     }
 }
 
-void BM_Floor_1002Sines(benchmark::State& state) { BareSines(state, 1002); }
+void BM_Floor_1002Sines(benchmark::State& state) { bareSines(state, 1002); }
 
 void BM_sin3(benchmark::State& state)
 {
@@ -55,7 +54,7 @@ void BM_sin3(benchmark::State& state)
         sin3(TickTime, 100, 30, 50, wave, source);
 }
 
-void BM_Floor_2002Sines(benchmark::State& state) { BareSines(state, 2002); }
+void BM_Floor_2002Sines(benchmark::State& state) { bareSines(state, 2002); }
 
 void BM_interf(benchmark::State& state)
 {
@@ -75,7 +74,7 @@ void BM_interf(benchmark::State& state)
 void BM_LibrarySinl_2002(benchmark::State& state)
 {
     std::vector<long double> phases;
-    for (const Extended& phase : Phases(2002))
+    for (const Extended& phase : phasesAtTickTime(2002))
         phases.push_back(toLongDouble(phase.bits()));
     for (auto _ : state) {
         for (long double phase : phases) {
@@ -95,15 +94,17 @@ BENCHMARK(BM_Floor_2002Sines);
 BENCHMARK(BM_interf);
 int main(int argc, char** argv)
 {
-    std::vector<char*> arguments = WithRatioDefaults(argc, argv);
+    std::vector<char*> arguments = withRatioDefaults(argc, argv);
     int count = static_cast<int>(arguments.size()) - 1;
     benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(
+    reporter.printRatios(
         {{"sin3 against 1002 bare extended sines", "BM_sin3", "BM_Floor_1002Sines", SamplingTarget},
-         {"interf against 2002 bare extended sines", "BM_interf", "BM_Floor_2002Sines", SamplingTarget},
-         {"extended sine against the C library's sinl", "BM_Floor_2002Sines", "BM_LibrarySinl_2002", 0}});
+         {"interf against 2002 bare extended sines", "BM_interf", "BM_Floor_2002Sines",
+          SamplingTarget},
+         {"extended sine against the C library's sinl", "BM_Floor_2002Sines", "BM_LibrarySinl_2002",
+          0}});
     benchmark::Shutdown();
     return 0;
 }

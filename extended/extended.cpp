@@ -95,7 +95,8 @@ std::optional<ExtendedBits> specialCase(Operation operation, ExtendedBits a, Ext
         return a;  // b is zero
     case Operation::Multiply:
         if (a.isInfinite() || b.isInfinite())
-            return a.isZero() || b.isZero() ? ExtendedBits::defaultNaN() : ExtendedBits::infinity(negative);
+            return a.isZero() || b.isZero() ? ExtendedBits::defaultNaN()
+                                            : ExtendedBits::infinity(negative);
         return ExtendedBits::zero(negative);
     case Operation::Divide:
         if (a.isInfinite())
@@ -154,7 +155,10 @@ ExtendedBits divide(ExtendedBits a, ExtendedBits b)
     const u64 quotient = static_cast<u64>(numerator / y.significand);
     const u64 remainder = static_cast<u64>(numerator - u128{quotient} * y.significand);
     const u64 other = y.significand - remainder;
-    const u64 rest = remainder == 0 ? 0 : remainder < other ? 1 : remainder == other ? Half : Half + 1;
+    const u64 rest = remainder == 0 ? 0
+        : remainder < other         ? 1
+        : remainder == other        ? Half
+                                    : Half + 1;
     return roundToExtended(x.negative != y.negative, x.exponent - y.exponent - headroom - 64,
                            (u128{quotient} << 64) | rest);
 }
@@ -178,9 +182,10 @@ Extended::Extended(double value)
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     const u64 fraction = bits & ((u64{1} << 52) - 1);
     if (biased == 0x7ff) {
-        mBits = fraction == 0 ? ExtendedBits::infinity(negative)
-                              : ExtendedBits{ExtendedBits::LeadingBit | ExtendedBits::QuietBit | (fraction << 11),
-                                             ExtendedBits::infinity(negative).signAndExponent};
+        mBits = fraction == 0
+            ? ExtendedBits::infinity(negative)
+            : ExtendedBits{ExtendedBits::LeadingBit | ExtendedBits::QuietBit | (fraction << 11),
+                           ExtendedBits::infinity(negative).signAndExponent};
         return;
     }
     if (biased == 0 && fraction == 0) {
@@ -200,7 +205,7 @@ Extended::operator double() const
     u64 bits;
     if (mBits.isNaN()) {
         bits = sign | (u64{0x7ff} << 52) | (u64{1} << 51)
-               | ((mBits.significand & ~ExtendedBits::LeadingBit) >> 11);
+            | ((mBits.significand & ~ExtendedBits::LeadingBit) >> 11);
     } else if (mBits.isInfinite()) {
         bits = sign | (u64{0x7ff} << 52);
     } else if (mBits.significand == 0) {

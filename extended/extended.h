@@ -11,8 +11,8 @@
 class Extended {
 public:
     constexpr Extended() = default;
-    Extended(int value);             // exact
-    Extended(double value);          // exact
+    Extended(int value);               // exact
+    Extended(double value);            // exact
     explicit operator double() const;  // rounded to nearest, ties to even
 
     // significand 2^exponent, for constants given by their bits; the value must be a normal

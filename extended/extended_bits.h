@@ -22,7 +22,8 @@ struct ExtendedBits {
     // leading bit stands for 2^exponent.
     static constexpr ExtendedBits normal(bool negative, int exponent, std::uint64_t significand)
     {
-        return {significand, static_cast<std::uint16_t>(signOf(negative) | (exponent + ExponentBias))};
+        return {significand,
+                static_cast<std::uint16_t>(signOf(negative) | (exponent + ExponentBias))};
     }
     static constexpr ExtendedBits zero(bool negative) { return {0, signOf(negative)}; }
     static constexpr ExtendedBits infinity(bool negative)
@@ -36,8 +37,14 @@ struct ExtendedBits {
     constexpr int biasedExponent() const { return signAndExponent & ExponentMask; }
     constexpr bool isZero() const { return significand == 0 && biasedExponent() != ExponentMask; }
     constexpr bool isSubnormal() const { return biasedExponent() == 0 && significand != 0; }
-    constexpr bool isInfinite() const { return biasedExponent() == ExponentMask && significand == LeadingBit; }
-    constexpr bool isNaN() const { return biasedExponent() == ExponentMask && significand != LeadingBit; }
+    constexpr bool isInfinite() const
+    {
+        return biasedExponent() == ExponentMask && significand == LeadingBit;
+    }
+    constexpr bool isNaN() const
+    {
+        return biasedExponent() == ExponentMask && significand != LeadingBit;
+    }
     constexpr bool isFinite() const { return biasedExponent() != ExponentMask; }
     // The power of two that the significand's bit 63 stands for, subnormals included.
     constexpr int exponent() const

@@ -24,7 +24,8 @@
 //    When j = 0, and when |x| < 2^-10 (then t = x exactly), the table has nothing to add and t is
 //    carried as a normalised 128-bit number, which keeps it exact relatively however small it is.
 // 3. With z = t^2 <= 9.5e-6: sin t = t (1 - z/3! + z^2/5! - ... - z^5/11!) and
-//    cos t = 1 - z/2! + ... - z^5/10!, in unsigned Q1.127; the first terms left out are below 2^-129.
+//    cos t = 1 - z/2! + ... - z^5/10!, in unsigned Q1.127; the first terms left out are below
+//    2^-129.
 // 4. Round the result's 128 bits to 64.
 //
 // Error bound, with u = 2^-127:
@@ -255,11 +256,12 @@ std::optional<SineApproximation> fastSineApproximation(ExtendedBits x)
             const bool hNegative = (h2 >> 63) != 0;
             if (hNegative)
                 negate(h2, h1, h0);
-            // |h| = (h2 h1 h0) 2^-192 with h2 < 2^55: its bits from 2^-136 down as one 128-bit number.
+            // |h| = (h2 h1 h0) 2^-192 with h2 < 2^55: its bits from 2^-136 down as one 128-bit
+            // number.
             const u128 hBits = join((h2 << 8) | (h1 >> 56), (h1 << 8) | (h0 >> 56));
-            const u128 t135 = multiplyHigh(hBits, HalfPi);   // |t| 2^135
-            const u128 z = multiplyHigh(t135, t135) >> 14;    // t^2 in Q0.128
-            const u128 cosT = series(CosineTerms, z);          // Q1.127
+            const u128 t135 = multiplyHigh(hBits, HalfPi);                  // |t| 2^135
+            const u128 z = multiplyHigh(t135, t135) >> 14;                  // t^2 in Q0.128
+            const u128 cosT = series(CosineTerms, z);                       // Q1.127
             const u128 sinT134 = multiplyHigh(t135, series(SineTerms, z));  // sin|t| 2^134
             const AngleTable& table = angles();
             const u128 sinA = table.sine[static_cast<std::size_t>(j)];
@@ -271,8 +273,8 @@ std::optional<SineApproximation> fastSineApproximation(ExtendedBits x)
             const u128 sum = cosine != hNegative ? first - second : first + second;  // Q1.127
             const int shift = leadingZeros(sum);
             const bool turnedOver = ((quadrant & 2) != 0) != (!cosine && fNegative);
-            return SineApproximation{negative != turnedOver, -127 - shift, high(sum << shift), low(sum << shift),
-                                     TableRoadError << shift};
+            return SineApproximation{negative != turnedOver, -127 - shift, high(sum << shift),
+                                     low(sum << shift), TableRoadError << shift};
         }
         if (f2 != 0)
             fLeadingZeros = leadingZeros(f2);
@@ -284,8 +286,9 @@ std::optional<SineApproximation> fastSineApproximation(ExtendedBits x)
             return std::nullopt;
         // f's leading 128 bits: |f| = fraction 2^(-fLeadingZeros-128).
         const u128 upper = join(f2, f1);
-        const u128 fraction = fLeadingZeros < 64 ? (upper << fLeadingZeros) | (f0 >> (64 - fLeadingZeros))
-                                                : join(f1, f0) << (fLeadingZeros - 64);
+        const u128 fraction = fLeadingZeros < 64
+            ? (upper << fLeadingZeros) | (f0 >> (64 - fLeadingZeros))
+            : join(f1, f0) << (fLeadingZeros - 64);
         const Product256 scaled = multiply(fraction, HalfPi);  // in [2^254, 2^256)
         const int normalise = (high(scaled.high) >> 63) != 0 ? 0 : 1;
         t = normalise == 0 ? scaled.high : (scaled.high << 1) | (scaled.low >> 127);
@@ -305,12 +308,13 @@ std::optional<SineApproximation> fastSineApproximation(ExtendedBits x)
         yExponent = -127 - shift;
     } else {
         const Product256 product = multiply(t, series(SineTerms, z));  // t 2^127 (1 - z/6 ...)
-        const int shift = leadingZeros(product.high);                 // 1 or 2
+        const int shift = leadingZeros(product.high);                  // 1 or 2
         y = (product.high << shift) | (product.low >> (128 - shift));
         yExponent = tExponent + 1 - shift;
     }
     const bool turnedOver = ((quadrant & 2) != 0) != (!cosine && fNegative);
-    return SineApproximation{negative != turnedOver, yExponent, high(y), low(y), smallRoadErrorUnits(fLeadingZeros)};
+    return SineApproximation{negative != turnedOver, yExponent, high(y), low(y),
+                             smallRoadErrorUnits(fLeadingZeros)};
 }
 
 std::optional<ExtendedBits> fastExtendedSine(ExtendedBits x)
@@ -335,13 +339,15 @@ std::optional<ExtendedBits> fastExtendedSine(ExtendedBits x)
 
 namespace {
 
-static_assert(sizeof(unsigned long) * CHAR_BIT >= 64, "MPFR's unsigned long carries a whole significand");
+static_assert(sizeof(unsigned long) * CHAR_BIT >= 64,
+              "MPFR's unsigned long carries a whole significand");
 
 // MPFR writes 1 as 0.5 2^1: its exponents are one above ours. The extended range then runs from the
 // smallest subnormal, 2^-16445, to just below 2^16384; mpfr_subnormalize rounds the subnormals.
 constexpr mpfr_exp_t MpfrLowestExponent = -16444;
 constexpr mpfr_exp_t MpfrHighestExponent = 16384;
-constexpr int SubnormalScale = ExtendedBits::ExponentBias + 62;  // a subnormal is significand 2^-16445
+constexpr int SubnormalScale =
+    ExtendedBits::ExponentBias + 62;  // a subnormal is significand 2^-16445
 
 void setFromBits(mpfr_t value, ExtendedBits x)
 {
@@ -376,7 +382,8 @@ ExtendedBits bitsOf(mpfr_t value)
     mpfr_abs(value, value, MPFR_RNDN);
     if (exponent >= 1 - ExtendedBits::ExponentBias) {
         mpfr_mul_2si(value, value, 63 - exponent, MPFR_RNDN);
-        return ExtendedBits::normal(negative, static_cast<int>(exponent), mpfr_get_ui(value, MPFR_RNDN));
+        return ExtendedBits::normal(negative, static_cast<int>(exponent),
+                                    mpfr_get_ui(value, MPFR_RNDN));
     }
     mpfr_mul_2si(value, value, SubnormalScale, MPFR_RNDN);
     ExtendedBits subnormal = ExtendedBits::zero(negative);

@@ -9,12 +9,13 @@ namespace {
 constexpr float RightWaveLength = 100.0f;
 constexpr float PairAmplitude = 20.0f;
 constexpr int LastX = CurvePointCount - 1;
-}
+}  // namespace
 
 // Each product, quotient and difference below is an extended operation, evaluated in the order
 // written; the phase is not wrapped into one period, so its magnitude grows with t. A y is rounded
 // to double exactly once, when it leaves for its sink.
-void sin3(double t, double waveLength, double speed, double amplitude, CurveSink& wave, CurveSink& source)
+void sin3(double t, double waveLength, double speed, double amplitude, CurveSink& wave,
+          CurveSink& source)
 {
     const Extended lambda = waveLength;
     const Extended a0 = amplitude;
@@ -23,7 +24,8 @@ void sin3(double t, double waveLength, double speed, double amplitude, CurveSink
         const Extended a = (i * TwoPi) / lambda;
         wave.Append(i, static_cast<double>(sin(a - b) * a0));
     }
-    // (-2 pi c t) / lambda is exactly -b, so the source point always lies on the curve's first point.
+    // (-2 pi c t) / lambda is exactly -b, so the source point always lies on the curve's first
+    // point.
     const Extended phaseAtSource = (((-TwoPi) * speed) * t) / lambda;
     source.Clear();
     source.Append(0, static_cast<double>(sin(phaseAtSource) * a0));
@@ -36,7 +38,8 @@ void interf(const WaveState& state, CurveSink& right, CurveSink& left, CurveSink
     const Extended lambdaLeft = state.LeftWaveLength;
     const Extended lambdaRight = RightWaveLength;
     const Extended amplitude = PairAmplitude;
-    // The time terms do not depend on x: computed once, with the same operations and order as per point.
+    // The time terms do not depend on x: computed once, with the same operations and order as per
+    // point.
     const Extended bRight = ((TwoPi * c) * t) / lambdaRight;
     const Extended bLeft = ((TwoPi * c) * t) / lambdaLeft;
     for (int i = 0; i <= LastX; ++i) {

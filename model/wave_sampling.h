@@ -32,7 +32,8 @@ constexpr int CurvePointCount = 1001;
 
 // The single travelling wave y = A sin(2 pi (x - c t) / lambda) at time t. Appends its 1001 points
 // to `wave` without emptying it first, and leaves `source` holding only the source point (x = 0).
-void sin3(double t, double waveLength, double speed, double amplitude, CurveSink& wave, CurveSink& source);
+void sin3(double t, double waveLength, double speed, double amplitude, CurveSink& wave,
+          CurveSink& source);
 
 // The two waves of the two-wave page at state.SimTime: `right` goes towards increasing x with the
 // fixed wavelength, `left` towards decreasing x with state.LeftWaveLength, and `sum` is their sum.

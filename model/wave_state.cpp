@@ -12,10 +12,7 @@ void WaveState::SetDefaults()
     SingleAmplitude = 50;
 }
 
-void WaveState::AdvanceClock()
-{
-    SimTime = static_cast<double>(Extended(SimTime) + ClockStep);
-}
+void WaveState::AdvanceClock() { SimTime = static_cast<double>(Extended(SimTime) + ClockStep); }
 
 void WaveState::UpdateSinglePeriod()
 {

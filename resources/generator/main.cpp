@@ -31,34 +31,38 @@ namespace {
 // ---------------------------------------------------------------------------
 // Little-endian byte writing for the BMP and ICO headers.
 
-void putU8(QByteArray &out, int v) { out.append(char(v & 0xff)); }
-void putU16(QByteArray &out, int v) { putU8(out, v); putU8(out, v >> 8); }
-void putU32(QByteArray &out, quint32 v)
+void putU8(QByteArray& out, int v) { out.append(char(v & 0xff)); }
+void putU16(QByteArray& out, int v)
+{
+    putU8(out, v);
+    putU8(out, v >> 8);
+}
+void putU32(QByteArray& out, quint32 v)
 {
     putU16(out, int(v & 0xffff));
     putU16(out, int(v >> 16));
 }
 
 // BITMAPINFOHEADER, shared by the BMP file and the icon images.
-void putInfoHeader(QByteArray &out, int width, int height, int bitCount,
-                   quint32 imageBytes, int coloursUsed)
+void putInfoHeader(QByteArray& out, int width, int height, int bitCount, quint32 imageBytes,
+                   int coloursUsed)
 {
-    putU32(out, 40);          // biSize
+    putU32(out, 40);  // biSize
     putU32(out, quint32(width));
-    putU32(out, quint32(height)); // positive: rows stored bottom-up
-    putU16(out, 1);           // biPlanes
+    putU32(out, quint32(height));  // positive: rows stored bottom-up
+    putU16(out, 1);                // biPlanes
     putU16(out, bitCount);
     putU32(out, 0);           // biCompression = BI_RGB, uncompressed
     putU32(out, imageBytes);  // biSizeImage
     putU32(out, 2835);        // biXPelsPerMeter (72 dpi)
     putU32(out, 2835);        // biYPelsPerMeter
     putU32(out, quint32(coloursUsed));
-    putU32(out, 0);           // biClrImportant: all of them
+    putU32(out, 0);  // biClrImportant: all of them
 }
 
-void putPalette(QByteArray &out, const QVector<QRgb> &colours)
+void putPalette(QByteArray& out, const QVector<QRgb>& colours)
 {
-    for (QRgb c : colours) { // RGBQUAD is blue, green, red, reserved
+    for (QRgb c : colours) {  // RGBQUAD is blue, green, red, reserved
         putU8(out, qBlue(c));
         putU8(out, qGreen(c));
         putU8(out, qRed(c));
@@ -66,7 +70,7 @@ void putPalette(QByteArray &out, const QVector<QRgb> &colours)
     }
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
@@ -84,13 +88,13 @@ constexpr int Width = 170;
 constexpr int Height = 80;
 
 const QColor Ground(255, 255, 255);
-const QColor Edge(128, 128, 128);      // right and bottom border, one exact grey
-const QColor Ink(64, 64, 64);          // axis and wave
-const QColor AxisShade(192, 192, 192); // the light line under the axis gives it relief
-const QColor Label(96, 96, 96);        // "espace" and the formula: darker than the
-                                       // border, or 5-pixel letters fade away
-const QColor Red(255, 0, 0);           // arrowheads and caption
-const QColor Pink(255, 150, 150);      // arrow shafts
+const QColor Edge(128, 128, 128);       // right and bottom border, one exact grey
+const QColor Ink(64, 64, 64);           // axis and wave
+const QColor AxisShade(192, 192, 192);  // the light line under the axis gives it relief
+const QColor Label(96, 96, 96);         // "espace" and the formula: darker than the
+                                        // border, or 5-pixel letters fade away
+const QColor Red(255, 0, 0);            // arrowheads and caption
+const QColor Pink(255, 150, 150);       // arrow shafts
 // All inks are on even grey levels or of the form (255, v, v) with v even, so
 // that the 256-colour palette below reproduces them exactly.
 
@@ -100,9 +104,9 @@ constexpr int AxisY = 29;
 constexpr int AxisX0 = 6;
 constexpr int AxisTipX = 155;
 constexpr int AxisHeadLength = 6;
-constexpr double AxisHeadHalf = 2.5; // small enough to stay clear of the "p" of the label
+constexpr double AxisHeadHalf = 2.5;  // small enough to stay clear of the "p" of the label
 
-constexpr int WaveX0 = 12;       // the wave leaves the axis here, upwards
+constexpr int WaveX0 = 12;  // the wave leaves the axis here, upwards
 constexpr double WavePeriod = 63.0;
 constexpr int WavePeriods = 2;
 constexpr double WaveAmplitude = 10.0;
@@ -126,7 +130,7 @@ const QRect FormulaBox(QPoint(82, 67), QPoint(109, 73));
 const QString LabelText = QStringLiteral("espace");
 const QString CaptionText = QStringLiteral("longueur d'onde: \u03bb");
 const QString FormulaText = QStringLiteral("\u03bb = c . T");
-} // namespace pic
+}  // namespace pic
 
 // Lettering this small reads best from the font's outlines scaled to the
 // exact box it has to fill, rather than a point size that lands somewhere
@@ -134,11 +138,11 @@ const QString FormulaText = QStringLiteral("\u03bb = c . T");
 // the x-height band (fitXHeight) or the whole ink from ascender to descender.
 // A faint outline stroke thickens the stems a little: squeezed into so few
 // pixels, the regular weight turns into pale smudges.
-void drawFitted(QPainter &p, const QString &text, const QRect &box, const QColor &colour,
+void drawFitted(QPainter& p, const QString& text, const QRect& box, const QColor& colour,
                 bool fitXHeight)
 {
     QFont font(QStringLiteral("FreeSans"));
-    font.setPixelSize(100); // large, so the outline is precise before scaling
+    font.setPixelSize(100);  // large, so the outline is precise before scaling
     QPainterPath path;
     path.addText(0, 0, font, text);
     const QRectF ink = path.boundingRect();
@@ -147,9 +151,9 @@ void drawFitted(QPainter &p, const QString &text, const QRect &box, const QColor
     const double bottom = fitXHeight ? 0.0 : ink.bottom();
 
     // The stroke reaches half its width outside the outline; keep that inside the box.
-    constexpr double Embolden = 0.2; // pixels of outline stroke
-    const QRectF target = QRectF(box).adjusted(Embolden / 2, Embolden / 2,
-                                               -Embolden / 2, -Embolden / 2);
+    constexpr double Embolden = 0.2;  // pixels of outline stroke
+    const QRectF target =
+        QRectF(box).adjusted(Embolden / 2, Embolden / 2, -Embolden / 2, -Embolden / 2);
     const double sx = target.width() / ink.width();
     const double sy = target.height() / (bottom - top);
     QTransform t;
@@ -170,7 +174,7 @@ void drawFitted(QPainter &p, const QString &text, const QRect &box, const QColor
     p.restore();
 }
 
-void drawDoubleArrow(QPainter &p, int y, int x0, int x1)
+void drawDoubleArrow(QPainter& p, int y, int x0, int x1)
 {
     using namespace pic;
     const double cy = y + 0.5;
@@ -182,12 +186,11 @@ void drawDoubleArrow(QPainter &p, int y, int x0, int x1)
 
     p.setPen(Qt::NoPen);
     p.setBrush(Red);
-    p.drawPolygon(QPolygonF({QPointF(left, cy),
-                             QPointF(left + ArrowHeadLength, cy - ArrowHeadHalf),
+    p.drawPolygon(QPolygonF({QPointF(left, cy), QPointF(left + ArrowHeadLength, cy - ArrowHeadHalf),
                              QPointF(left + ArrowHeadLength, cy + ArrowHeadHalf)}));
-    p.drawPolygon(QPolygonF({QPointF(right, cy),
-                             QPointF(right - ArrowHeadLength, cy - ArrowHeadHalf),
-                             QPointF(right - ArrowHeadLength, cy + ArrowHeadHalf)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(right, cy), QPointF(right - ArrowHeadLength, cy - ArrowHeadHalf),
+                   QPointF(right - ArrowHeadLength, cy + ArrowHeadHalf)}));
 }
 
 QImage drawWavelengthPicture()
@@ -208,8 +211,7 @@ QImage drawWavelengthPicture()
     p.drawLine(QPointF(AxisX0, axisCy), QPointF(headBase, axisCy));
     p.setPen(Qt::NoPen);
     p.setBrush(Ink);
-    p.drawPolygon(QPolygonF({QPointF(tip, axisCy),
-                             QPointF(headBase, axisCy - AxisHeadHalf),
+    p.drawPolygon(QPolygonF({QPointF(tip, axisCy), QPointF(headBase, axisCy - AxisHeadHalf),
                              QPointF(headBase, axisCy + AxisHeadHalf)}));
 
     // Wave: y grows downwards, so minus sine makes it leave the axis upwards.
@@ -217,8 +219,7 @@ QImage drawWavelengthPicture()
     const double waveLength = WavePeriod * WavePeriods;
     for (int i = 0; i <= 4 * int(waveLength); ++i) {
         const double dx = i / 4.0;
-        wave << QPointF(WaveX0 + dx,
-                        axisCy - WaveAmplitude * std::sin(2 * M_PI * dx / WavePeriod));
+        wave << QPointF(WaveX0 + dx, axisCy - WaveAmplitude * std::sin(2 * M_PI * dx / WavePeriod));
     }
     p.setPen(QPen(Ink, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
@@ -255,13 +256,13 @@ QVector<QRgb> wavelengthPalette()
     return table;
 }
 
-QImage toIndexed8(const QImage &rgb)
+QImage toIndexed8(const QImage& rgb)
 {
     return rgb.convertToFormat(QImage::Format_Indexed8, wavelengthPalette(),
                                Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-QByteArray encodeBmp8(const QImage &indexed)
+QByteArray encodeBmp8(const QImage& indexed)
 {
     const int w = indexed.width();
     const int h = indexed.height();
@@ -272,14 +273,14 @@ QByteArray encodeBmp8(const QImage &indexed)
     QByteArray out;
     out.append("BM");
     putU32(out, offset + pixelBytes);
-    putU32(out, 0); // reserved
+    putU32(out, 0);  // reserved
     putU32(out, offset);
     putInfoHeader(out, w, h, 8, pixelBytes, 256);
     QVector<QRgb> table = indexed.colorTable();
     table.resize(256);
     putPalette(out, table);
     for (int y = h - 1; y >= 0; --y) {
-        out.append(reinterpret_cast<const char *>(indexed.constScanLine(y)), w);
+        out.append(reinterpret_cast<const char*>(indexed.constScanLine(y)), w);
         out.append(QByteArray(stride - w, '\0'));
     }
     return out;
@@ -300,23 +301,30 @@ const QRgb Grey = Palette[8];
 const QRgb Red = Palette[9];
 const QRgb Blue = Palette[12];
 const QRgb White = Palette[15];
-} // namespace vga
+}  // namespace vga
 
 // A small canvas of solid pixels on a transparent ground.
-class PixelCanvas
-{
+class PixelCanvas {
 public:
-    explicit PixelCanvas(int size) : m_img(size, size, QImage::Format_ARGB32)
+    explicit PixelCanvas(int size) : mImg(size, size, QImage::Format_ARGB32)
     {
-        m_img.fill(Qt::transparent);
+        mImg.fill(Qt::transparent);
     }
     void set(int x, int y, QRgb c)
     {
-        if (m_img.rect().contains(x, y))
-            m_img.setPixel(x, y, c);
+        if (mImg.rect().contains(x, y))
+            mImg.setPixel(x, y, c);
     }
-    void hline(int x0, int x1, int y, QRgb c) { for (int x = x0; x <= x1; ++x) set(x, y, c); }
-    void vline(int x, int y0, int y1, QRgb c) { for (int y = y0; y <= y1; ++y) set(x, y, c); }
+    void hline(int x0, int x1, int y, QRgb c)
+    {
+        for (int x = x0; x <= x1; ++x)
+            set(x, y, c);
+    }
+    void vline(int x, int y0, int y1, QRgb c)
+    {
+        for (int y = y0; y <= y1; ++y)
+            set(x, y, c);
+    }
     // One sine period from x0 (on the axis, going up) to x0 + period,
     // continuous: each column fills the rows the curve passes through, with a
     // square brush so the crests are as thick as the steep flanks.
@@ -334,39 +342,24 @@ public:
                 vline(x + t, lo, hi + thickness - 1, c);
         }
     }
-    const QImage &image() const { return m_img; }
+    const QImage& image() const { return mImg; }
 
 private:
-    QImage m_img;
+    QImage mImg;
 };
 
 // λ drawn by hand for each size: at 6 to 12 pixels a font's glyph without
 // antialiasing comes out ragged, a pixel pattern stays clean.  'X' is ink.
-const char *const Lambda12[] = {
-    "XXX.......",
-    "..XXX.....",
-    "...XX.....",
-    "....XX....",
-    "....XX....",
-    "....XXX...",
-    "...XXXX...",
-    "...XX.XX..",
-    "..XX..XX..",
-    "..XX...XX.",
-    ".XX....XX.",
-    "XX......XX",
+const char* const Lambda12[] = {
+    "XXX.......", "..XXX.....", "...XX.....", "....XX....", "....XX....", "....XXX...",
+    "...XXXX...", "...XX.XX..", "..XX..XX..", "..XX...XX.", ".XX....XX.", "XX......XX",
 };
-const char *const Lambda6[] = {
-    "XX...",
-    "..X..",
-    "..X..",
-    ".X.X.",
-    ".X.X.",
-    "X...X",
+const char* const Lambda6[] = {
+    "XX...", "..X..", "..X..", ".X.X.", ".X.X.", "X...X",
 };
 
 template <size_t Rows>
-void stamp(PixelCanvas &c, const char *const (&pattern)[Rows], int x, int y, QRgb colour)
+void stamp(PixelCanvas& c, const char* const (&pattern)[Rows], int x, int y, QRgb colour)
 {
     for (size_t row = 0; row < Rows; ++row)
         for (int col = 0; pattern[row][col]; ++col)
@@ -427,7 +420,7 @@ QImage drawIcon16()
 // palette, 4-bit colour rows, then the 1-bit AND mask (1 = transparent).
 // A pixel outside the palette is a fault of the drawing: there is no right
 // index for it, so *ok turns false and the icon must not be written.
-QByteArray encodeIconImage(const QImage &img, bool *ok)
+QByteArray encodeIconImage(const QImage& img, bool* ok)
 {
     const int n = img.width();
     const int xorStride = ((n * 4 + 31) / 32) * 4;
@@ -441,14 +434,15 @@ QByteArray encodeIconImage(const QImage &img, bool *ok)
         QByteArray row(xorStride, '\0'), mask(andStride, '\0');
         for (int x = 0; x < n; ++x) {
             const QRgb px = img.pixel(x, y);
-            int index = 0; // transparent pixels are black under a set mask bit
+            int index = 0;  // transparent pixels are black under a set mask bit
             if (qAlpha(px) == 0) {
                 mask[x / 8] = char(mask[x / 8] | (0x80 >> (x % 8)));
             } else {
                 index = int(vga::Palette.indexOf(px | 0xff000000u));
                 if (index < 0) {
-                    std::fprintf(stderr, "error: icon pixel %d,%d (#%06x) is not a palette colour\n",
-                                 x, y, px & 0xffffffu);
+                    std::fprintf(stderr,
+                                 "error: icon pixel %d,%d (#%06x) is not a palette colour\n", x, y,
+                                 px & 0xffffffu);
                     *ok = false;
                     index = 0;
                 }
@@ -461,36 +455,36 @@ QByteArray encodeIconImage(const QImage &img, bool *ok)
     return out + colourRows + maskRows;
 }
 
-QByteArray encodeIco(const QVector<QImage> &images, bool *ok)
+QByteArray encodeIco(const QVector<QImage>& images, bool* ok)
 {
     QByteArray dir;
-    putU16(dir, 0);                  // reserved
-    putU16(dir, 1);                  // type: icon
+    putU16(dir, 0);  // reserved
+    putU16(dir, 1);  // type: icon
     putU16(dir, int(images.size()));
     QVector<QByteArray> bodies;
     quint32 offset = quint32(6 + 16 * images.size());
-    for (const QImage &img : images) {
+    for (const QImage& img : images) {
         bodies << encodeIconImage(img, ok);
         putU8(dir, img.width());
         putU8(dir, img.height());
-        putU8(dir, 16);              // colours
+        putU8(dir, 16);  // colours
         putU8(dir, 0);
-        putU16(dir, 1);              // planes
-        putU16(dir, 4);              // bits per pixel
+        putU16(dir, 1);  // planes
+        putU16(dir, 4);  // bits per pixel
         putU32(dir, quint32(bodies.last().size()));
         putU32(dir, offset);
         offset += quint32(bodies.last().size());
     }
-    for (const QByteArray &b : bodies)
+    for (const QByteArray& b : bodies)
         dir += b;
     return dir;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen"); // no display needed
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);

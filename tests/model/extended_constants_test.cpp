@@ -4,9 +4,9 @@
 
 #include "bits.h"
 
-#include <mpfr.h>
-
 #include <gtest/gtest.h>
+
+#include <mpfr.h>
 
 #include <functional>
 #include <ostream>
@@ -21,7 +21,7 @@ struct ConstantCase {
 
 void PrintTo(const ConstantCase& c, std::ostream* out) { *out << c.name; }
 
-class ExtendedConstant : public ::testing::TestWithParam<ConstantCase> {};
+class ExtendedConstant : public ::testing::TestWithParam<ConstantCase> { };
 
 TEST_P(ExtendedConstant, IsTheExtendedValueNearestToIt)
 {
@@ -36,15 +36,16 @@ TEST_P(ExtendedConstant, IsTheExtendedValueNearestToIt)
     EXPECT_EQ(text(GetParam().value.bits()), text(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Model, ExtendedConstant,
-    ::testing::Values(ConstantCase{"TwoPi", TwoPi,
-                                   [](mpfr_t v) {
-                                       mpfr_const_pi(v, MPFR_RNDN);
-                                       mpfr_mul_2ui(v, v, 1, MPFR_RNDN);
-                                   }},
-                      ConstantCase{"ClockStep", ClockStep,
-                                   [](mpfr_t v) { mpfr_set_str(v, "0.1", 10, MPFR_RNDN); }}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Model, ExtendedConstant,
+                         ::testing::Values(ConstantCase{"TwoPi", TwoPi,
+                                                        [](mpfr_t v) {
+                                                            mpfr_const_pi(v, MPFR_RNDN);
+                                                            mpfr_mul_2ui(v, v, 1, MPFR_RNDN);
+                                                        }},
+                                           ConstantCase{"ClockStep", ClockStep,
+                                                        [](mpfr_t v) {
+                                                            mpfr_set_str(v, "0.1", 10, MPFR_RNDN);
+                                                        }}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

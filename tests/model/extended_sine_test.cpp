@@ -1,11 +1,11 @@
-#include "extended_constants.h"
 #include "extended_sine.h"
 
 #include "bits.h"
-
-#include <mpfr.h>
+#include "extended_constants.h"
 
 #include <gtest/gtest.h>
+
+#include <mpfr.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +19,7 @@
 namespace {
 
 // floor(2^bits v) of an MPFR constant, as 64-bit words, most significant first.
-std::vector<std::uint64_t> FixedPointWords(void (*constant)(mpfr_t), int bits)
+std::vector<std::uint64_t> fixedPointWords(void (*constant)(mpfr_t), int bits)
 {
     mpfr_t value;
     mpfr_init2(value, 2048);
@@ -46,13 +46,13 @@ std::vector<std::uint64_t> FixedPointWords(void (*constant)(mpfr_t), int bits)
     return words;
 }
 
-void TwoOverPi(mpfr_t value)
+void setTwoOverPi(mpfr_t value)
 {
     mpfr_const_pi(value, MPFR_RNDN);
     mpfr_ui_div(value, 2, value, MPFR_RNDN);
 }
 
-void HalfPi(mpfr_t value)
+void setHalfPi(mpfr_t value)
 {
     mpfr_const_pi(value, MPFR_RNDN);
     mpfr_div_2ui(value, value, 1, MPFR_RNDN);
@@ -60,9 +60,10 @@ void HalfPi(mpfr_t value)
 
 TEST(FastSineConstants, AreTheLeadingBitsOfTwoOverPiAndHalfPi)
 {
-    const std::vector<std::uint64_t> twoOverPi = FixedPointWords(TwoOverPi, 256);
-    const std::vector<std::uint64_t> halfPi = FixedPointWords(HalfPi, 127);
-    EXPECT_EQ(std::vector<std::uint64_t>(fastSineTwoOverPi().begin(), fastSineTwoOverPi().end()), twoOverPi);
+    const std::vector<std::uint64_t> twoOverPi = fixedPointWords(setTwoOverPi, 256);
+    const std::vector<std::uint64_t> halfPi = fixedPointWords(setHalfPi, 127);
+    EXPECT_EQ(std::vector<std::uint64_t>(fastSineTwoOverPi().begin(), fastSineTwoOverPi().end()),
+              twoOverPi);
     EXPECT_EQ(std::vector<std::uint64_t>(fastSineHalfPi().begin(), fastSineHalfPi().end()), halfPi);
 }
 
@@ -74,10 +75,10 @@ struct ArgumentFamily {
 
 void PrintTo(const ArgumentFamily& family, std::ostream* out) { *out << family.name; }
 
-class FastSine : public ::testing::TestWithParam<ArgumentFamily> {};
+class FastSine : public ::testing::TestWithParam<ArgumentFamily> { };
 
 // x exactly, in MPFR.
-void SetExtended(mpfr_t value, ExtendedBits x)
+void setExtended(mpfr_t value, ExtendedBits x)
 {
     mpfr_set_ui_2exp(value, x.significand, x.exponent() - 63, MPFR_RNDN);
     if (x.negative())
@@ -103,18 +104,20 @@ TEST_P(FastSine, StaysWithinItsErrorBoundAndAnswersWithTheCorrectlyRoundedSine)
         const ExtendedBits bits = GetParam().draw(random);
         const std::optional<SineApproximation> y = fastSineApproximation(bits);
         ASSERT_TRUE(y) << "no approximation for " << text(bits);
-        SetExtended(x, bits);
+        setExtended(x, bits);
         mpfr_sin(exact, x, MPFR_RNDN);
         ASSERT_EQ(y->negative, mpfr_signbit(exact) != 0) << "sin of " << text(bits);
         mpfr_abs(exact, exact, MPFR_RNDN);
-        mpfr_mul_2si(exact, exact, -y->exponent, MPFR_RNDN);  // in units of the approximation's last bit
+        mpfr_mul_2si(exact, exact, -y->exponent,
+                     MPFR_RNDN);  // in units of the approximation's last bit
         mpfr_set_ui(error, y->high, MPFR_RNDN);
         mpfr_mul_2ui(error, error, 64, MPFR_RNDN);
         mpfr_add_ui(error, error, y->low, MPFR_RNDN);
         mpfr_sub(error, error, exact, MPFR_RNDN);
         mpfr_abs(error, error, MPFR_RNDN);
         ASSERT_LT(mpfr_cmp_ui(error, y->errorUnits), 0)
-            << "sin of " << text(bits) << ": off by " << mpfr_get_d(error, MPFR_RNDN) << " units, bound " << y->errorUnits;
+            << "sin of " << text(bits) << ": off by " << mpfr_get_d(error, MPFR_RNDN)
+            << " units, bound " << y->errorUnits;
         worst = std::max(worst, mpfr_get_d(error, MPFR_RNDU) / static_cast<double>(y->errorUnits));
 
         const std::optional<ExtendedBits> fast = fastExtendedSine(bits);
@@ -127,10 +130,13 @@ TEST_P(FastSine, StaysWithinItsErrorBoundAndAnswersWithTheCorrectlyRoundedSine)
     mpfr_clear(error);
 }
 
-std::uint64_t RandomSignificand(std::mt19937_64& random) { return random() | ExtendedBits::LeadingBit; }
+std::uint64_t randomSignificand(std::mt19937_64& random)
+{
+    return random() | ExtendedBits::LeadingBit;
+}
 
 // The model's own phases, a/lambda - b/lambda as the samplers compute them, over six hours.
-ExtendedBits ModelPhase(std::mt19937_64& random)
+ExtendedBits modelPhase(std::mt19937_64& random)
 {
     const Extended twoPi = TwoPi;
     const int i = static_cast<int>(random() % 1001);
@@ -144,7 +150,7 @@ ExtendedBits ModelPhase(std::mt19937_64& random)
 
 // The extended value nearest to k pi/2 and its neighbours: |x| mod pi/2 is then as small as the
 // format allows, which is where the reduction needs its extra bits.
-ExtendedBits NearMultipleOfHalfPi(std::mt19937_64& random)
+ExtendedBits nearMultipleOfHalfPi(std::mt19937_64& random)
 {
     mpfr_t exact;
     mpfr_init2(exact, 256);
@@ -164,19 +170,22 @@ ExtendedBits NearMultipleOfHalfPi(std::mt19937_64& random)
 
 INSTANTIATE_TEST_SUITE_P(
     Families, FastSine,
-    ::testing::Values(
-        ArgumentFamily{"model_phases", 50000, ModelPhase},
-        ArgumentFamily{"any_significand_from_2e_minus70_to_2e63", 50000,
-                       [](std::mt19937_64& random) {
-                           return ExtendedBits::normal(random() % 2 == 0, -70 + static_cast<int>(random() % 133),
-                                           RandomSignificand(random));
-                       }},
-        ArgumentFamily{"near_multiples_of_half_pi", 20000, NearMultipleOfHalfPi},
-        ArgumentFamily{"tiny_down_to_2e_minus16000", 10000,
-                       [](std::mt19937_64& random) {
-                           return ExtendedBits::normal(random() % 2 == 0, -16000 + static_cast<int>(random() % 15931),
-                                           RandomSignificand(random));
-                       }}),
+    ::testing::Values(ArgumentFamily{"model_phases", 50000, modelPhase},
+                      ArgumentFamily{"any_significand_from_2e_minus70_to_2e63", 50000,
+                                     [](std::mt19937_64& random) {
+                                         return ExtendedBits::normal(
+                                             random() % 2 == 0,
+                                             -70 + static_cast<int>(random() % 133),
+                                             randomSignificand(random));
+                                     }},
+                      ArgumentFamily{"near_multiples_of_half_pi", 20000, nearMultipleOfHalfPi},
+                      ArgumentFamily{"tiny_down_to_2e_minus16000", 10000,
+                                     [](std::mt19937_64& random) {
+                                         return ExtendedBits::normal(
+                                             random() % 2 == 0,
+                                             -16000 + static_cast<int>(random() % 15931),
+                                             randomSignificand(random));
+                                     }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ExtendedSine, KeepsTheSignOfZero)
@@ -219,7 +228,9 @@ TEST(ExtendedSine, TakesMpfrBeyondTheFastRoad)
         mpfr_abs(y, y, MPFR_RNDN);
         const long e = mpfr_get_exp(y) - 1;
         mpfr_mul_2si(y, y, 63 - e, MPFR_RNDN);
-        EXPECT_EQ(text(sine), text(ExtendedBits::normal(negative, static_cast<int>(e), mpfr_get_ui(y, MPFR_RNDN))))
+        EXPECT_EQ(
+            text(sine),
+            text(ExtendedBits::normal(negative, static_cast<int>(e), mpfr_get_ui(y, MPFR_RNDN))))
             << "sin(" << text(big) << ")";
     }
     mpfr_clear(x);

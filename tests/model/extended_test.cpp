@@ -1,14 +1,14 @@
 // The integer arithmetic against the processor's own: on x86-64 long double rounds each operation
 // exactly as the arithmetic claims to, so every result must agree to the last bit.
 #include "extended.h"
-#include "extended_sine.h"
 
 #include "bits.h"
+#include "extended_sine.h"
 #include "x87.h"
 
-#include <mpfr.h>
-
 #include <gtest/gtest.h>
+
+#include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@
 
 namespace {
 
-double FromBitsOfDouble(std::uint64_t bits)
+double fromBitsOfDouble(std::uint64_t bits)
 {
     double value;
     std::memcpy(&value, &bits, sizeof value);
@@ -32,7 +32,7 @@ double FromBitsOfDouble(std::uint64_t bits)
 }
 
 // NaNs agree as NaNs: which payload an operation on two of them keeps is of no concern here.
-::testing::AssertionResult Same(ExtendedBits ours, ExtendedBits x87)
+::testing::AssertionResult same(ExtendedBits ours, ExtendedBits x87)
 {
     if (ours == x87 || (ours.isNaN() && x87.isNaN()))
         return ::testing::AssertionSuccess();
@@ -41,7 +41,7 @@ double FromBitsOfDouble(std::uint64_t bits)
 
 // Values of every kind, weighted towards those where rounding is decided: whole ranges of the
 // exponent, the subnormals and their edge, the top of the range, zeros, infinities and NaNs.
-ExtendedBits AnyExtended(std::mt19937_64& random)
+ExtendedBits anyExtended(std::mt19937_64& random)
 {
     const std::uint16_t sign = random() % 2 == 0 ? 0 : ExtendedBits::SignBit;
     std::uint64_t significand = random();
@@ -49,17 +49,22 @@ ExtendedBits AnyExtended(std::mt19937_64& random)
     case 0:
         return {0, sign};
     case 1:
-        return {ExtendedBits::LeadingBit, static_cast<std::uint16_t>(sign | ExtendedBits::ExponentMask)};
+        return {ExtendedBits::LeadingBit,
+                static_cast<std::uint16_t>(sign | ExtendedBits::ExponentMask)};
     case 2:
-        return {significand | 0xc000000000000000, static_cast<std::uint16_t>(sign | ExtendedBits::ExponentMask)};
+        return {significand | 0xc000000000000000,
+                static_cast<std::uint16_t>(sign | ExtendedBits::ExponentMask)};
     case 3:
         return {significand & ~ExtendedBits::LeadingBit, sign};  // subnormal
     case 4:
-        return {significand | ExtendedBits::LeadingBit, static_cast<std::uint16_t>(sign | (1 + random() % 70))};
+        return {significand | ExtendedBits::LeadingBit,
+                static_cast<std::uint16_t>(sign | (1 + random() % 70))};
     case 5:
-        return {significand | ExtendedBits::LeadingBit, static_cast<std::uint16_t>(sign | (0x7ffe - random() % 70))};
+        return {significand | ExtendedBits::LeadingBit,
+                static_cast<std::uint16_t>(sign | (0x7ffe - random() % 70))};
     case 6:
-        significand = ExtendedBits::LeadingBit | (random() % 2 == 0 ? 0 : random() % 4);  // few bits set
+        significand =
+            ExtendedBits::LeadingBit | (random() % 2 == 0 ? 0 : random() % 4);  // few bits set
         break;
     default:
         significand |= ExtendedBits::LeadingBit;
@@ -71,9 +76,9 @@ ExtendedBits AnyExtended(std::mt19937_64& random)
 
 // A second operand near the first: the same exponent give or take 70, so that sums cancel and
 // shifted-out bits decide the rounding, and sometimes exactly half a unit of the first.
-ExtendedBits Near(ExtendedBits first, std::mt19937_64& random)
+ExtendedBits near(ExtendedBits first, std::mt19937_64& random)
 {
-    ExtendedBits second = AnyExtended(random);
+    ExtendedBits second = anyExtended(random);
     const int biased = first.signAndExponent & ExtendedBits::ExponentMask;
     if (biased == 0 || biased == ExtendedBits::ExponentMask || random() % 4 == 0)
         return second;
@@ -82,9 +87,11 @@ ExtendedBits Near(ExtendedBits first, std::mt19937_64& random)
         return second;
     if (random() % 8 == 0)
         return {ExtendedBits::LeadingBit,
-                static_cast<std::uint16_t>((second.signAndExponent & ExtendedBits::SignBit) | std::max(1, biased - 64))};
-    return {second.significand | ExtendedBits::LeadingBit,
-            static_cast<std::uint16_t>((second.signAndExponent & ExtendedBits::SignBit) | exponent)};
+                static_cast<std::uint16_t>((second.signAndExponent & ExtendedBits::SignBit)
+                                           | std::max(1, biased - 64))};
+    return {
+        second.significand | ExtendedBits::LeadingBit,
+        static_cast<std::uint16_t>((second.signAndExponent & ExtendedBits::SignBit) | exponent)};
 }
 
 struct Operation {
@@ -95,55 +102,69 @@ struct Operation {
 
 void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.name; }
 
-class Operations : public ::testing::TestWithParam<Operation> {};
+class Operations : public ::testing::TestWithParam<Operation> { };
 
 TEST_P(Operations, GiveTheX87sBitsForAMillionOperandPairs)
 {
     std::mt19937_64 random(7);
     for (int n = 0; n < 1000000; ++n) {
-        const ExtendedBits a = AnyExtended(random);
-        const ExtendedBits b = random() % 2 == 0 ? Near(a, random) : AnyExtended(random);
-        const ExtendedBits ours = GetParam().ours(Extended::fromBits(a), Extended::fromBits(b)).bits();
+        const ExtendedBits a = anyExtended(random);
+        const ExtendedBits b = random() % 2 == 0 ? near(a, random) : anyExtended(random);
+        const ExtendedBits ours =
+            GetParam().ours(Extended::fromBits(a), Extended::fromBits(b)).bits();
         const ExtendedBits x87 = fromLongDouble(GetParam().x87(toLongDouble(a), toLongDouble(b)));
-        ASSERT_TRUE(Same(ours, x87)) << text(a) << " " << GetParam().name << " " << text(b);
+        ASSERT_TRUE(same(ours, x87)) << text(a) << " " << GetParam().name << " " << text(b);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OfTwoOperands, Operations,
-    ::testing::Values(Operation{"plus", [](auto a, auto b) { return a + b; }, [](auto a, auto b) { return a + b; }},
-                      Operation{"minus", [](auto a, auto b) { return a - b; }, [](auto a, auto b) { return a - b; }},
-                      Operation{"times", [](auto a, auto b) { return a * b; }, [](auto a, auto b) { return a * b; }},
-                      Operation{"over", [](auto a, auto b) { return a / b; }, [](auto a, auto b) { return a / b; }},
-                      Operation{"negated", [](auto a, auto) { return -a; }, [](auto a, auto) { return -a; }}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(OfTwoOperands, Operations,
+                         ::testing::Values(Operation{"plus", [](auto a, auto b) { return a + b; },
+                                                     [](auto a, auto b) { return a + b; }},
+                                           Operation{"minus", [](auto a, auto b) { return a - b; },
+                                                     [](auto a, auto b) { return a - b; }},
+                                           Operation{"times", [](auto a, auto b) { return a * b; },
+                                                     [](auto a, auto b) { return a * b; }},
+                                           Operation{"over", [](auto a, auto b) { return a / b; },
+                                                     [](auto a, auto b) { return a / b; }},
+                                           Operation{"negated", [](auto a, auto) { return -a; },
+                                                     [](auto a, auto) { return -a; }}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Conversions, FromIntAreExact)
 {
     std::mt19937_64 random(11);
-    std::vector<int> values{0, 1, -1, 2, 3, 100, 1000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    std::vector<int> values{0,
+                            1,
+                            -1,
+                            2,
+                            3,
+                            100,
+                            1000,
+                            std::numeric_limits<int>::max(),
+                            std::numeric_limits<int>::min()};
     for (int n = 0; n < 100000; ++n)
         values.push_back(static_cast<int>(static_cast<std::uint32_t>(random())));
     for (int value : values)
-        ASSERT_TRUE(Same(Extended(value).bits(), fromLongDouble(value))) << value;
+        ASSERT_TRUE(same(Extended(value).bits(), fromLongDouble(value))) << value;
 }
 
 TEST(Conversions, FromDoubleAreExactAndToDoubleRoundToNearestEven)
 {
     std::mt19937_64 random(13);
     for (int n = 0; n < 1000000; ++n) {
-        const double value = FromBitsOfDouble(random());
-        ASSERT_TRUE(Same(Extended(value).bits(), fromLongDouble(value))) << hex(value);
+        const double value = fromBitsOfDouble(random());
+        ASSERT_TRUE(same(Extended(value).bits(), fromLongDouble(value))) << hex(value);
 
         // Extended values around the double's whole range, with its subnormals, the halfway
         // cases of its 53 bits and the overflow beyond its top.
-        ExtendedBits x{random() | ExtendedBits::LeadingBit,
-                       static_cast<std::uint16_t>((random() % 2 == 0 ? 0 : ExtendedBits::SignBit)
-                                                  | (ExtendedBits::ExponentBias - 1140 + random() % 2300))};
+        ExtendedBits x{
+            random() | ExtendedBits::LeadingBit,
+            static_cast<std::uint16_t>((random() % 2 == 0 ? 0 : ExtendedBits::SignBit)
+                                       | (ExtendedBits::ExponentBias - 1140 + random() % 2300))};
         if (random() % 4 == 0)
             x.significand = (x.significand & ~std::uint64_t{0x7ff}) | 0x400;
         if (random() % 16 == 0)
-            x = AnyExtended(random);
+            x = anyExtended(random);
         const double ours = static_cast<double>(Extended::fromBits(x));
         const double x87 = static_cast<double>(toLongDouble(x));
         ASSERT_TRUE(sameBits(ours, x87) || (std::isnan(ours) && std::isnan(x87)))
@@ -161,14 +182,15 @@ TEST(MpfrSine, ReadsAndWritesTheExtendedBitsRight)
     mpfr_init2(y, 64);
     std::mt19937_64 random(17);
     for (int n = 0; n < 2000; ++n) {
-        ExtendedBits bits = AnyExtended(random);
+        ExtendedBits bits = anyExtended(random);
         if (!bits.isFinite())
             continue;
         const long double value = toLongDouble(bits);
         mpfr_set_ld(x, value, MPFR_RNDN);
         mpfr_sin(y, x, MPFR_RNDN);
         const long double expected = mpfr_get_ld(y, MPFR_RNDN);
-        ASSERT_TRUE(Same(mpfrExtendedSine(bits), fromLongDouble(expected))) << "sin(" << text(bits) << ")";
+        ASSERT_TRUE(same(mpfrExtendedSine(bits), fromLongDouble(expected)))
+            << "sin(" << text(bits) << ")";
     }
     mpfr_clear(x);
     mpfr_clear(y);

@@ -7,10 +7,9 @@
 //                                  another build type) and compares each result with its own
 // Where two results differ, MPFR settles it: it repeats the same operations in the same order, each
 // correctly rounded at 64 bits with the extended exponent range, and says which side is right.
+#include "bits.h"
 #include "wave_sampling.h"
 #include "wave_state.h"
-
-#include "bits.h"
 #ifdef KYMALO_X87_ORACLE
 #include "extended_constants.h"
 #include "extended_sine.h"
@@ -30,18 +29,24 @@
 namespace {
 
 constexpr int ClockTicks = 100000;
-constexpr int Sin3Calls = 1000;    // 1002 samples each: the wave and its source point
-constexpr int InterfCalls = 500;   // 3 x 1001 samples each
+constexpr int Sin3Calls = 1000;   // 1002 samples each: the wave and its source point
+constexpr int InterfCalls = 500;  // 3 x 1001 samples each
 constexpr int SixHoursOfTicks = 216000;
 constexpr double SixHours = 21600;
 
 // Records: a tag, then doubles, each as its 64 bits in little-endian order, so that any two
 // processors read the same stream.
-enum Tag : unsigned char { ClockTag = 'C', PeriodTag = 'P', Sin3Tag = 'S', InterfTag = 'I', EndTag = 'E' };
+enum Tag : unsigned char {
+    ClockTag = 'C',
+    PeriodTag = 'P',
+    Sin3Tag = 'S',
+    InterfTag = 'I',
+    EndTag = 'E'
+};
 
-void Put(unsigned char tag) { std::fputc(tag, stdout); }
+void put(unsigned char tag) { std::fputc(tag, stdout); }
 
-void Put(double value)
+void put(double value)
 {
     unsigned char bytes[8];
     const std::uint64_t bits = bitsOf(value);
@@ -50,25 +55,25 @@ void Put(double value)
     std::fwrite(bytes, 1, sizeof bytes, stdout);
 }
 
-[[noreturn]] void Truncated()
+[[noreturn]] void truncated()
 {
     std::fprintf(stderr, "model_sweep: the stream ends before its end record\n");
     std::exit(2);
 }
 
-unsigned char GetTag()
+unsigned char getTag()
 {
     const int tag = std::fgetc(stdin);
     if (tag == EOF)
-        Truncated();
+        truncated();
     return static_cast<unsigned char>(tag);
 }
 
-double GetDouble()
+double getDouble()
 {
     unsigned char bytes[8];
     if (std::fread(bytes, 1, sizeof bytes, stdin) != sizeof bytes)
-        Truncated();
+        truncated();
     std::uint64_t bits = 0;
     for (int i = 0; i < 8; ++i)
         bits |= std::uint64_t{bytes[i]} << (8 * i);
@@ -87,7 +92,7 @@ struct Computation {
     std::vector<double> (*interf)(double t, double leftWaveLength);
 };
 
-double ModelClock(double simTime)
+double modelClock(double simTime)
 {
     WaveState state;
     state.SimTime = simTime;
@@ -95,7 +100,7 @@ double ModelClock(double simTime)
     return state.SimTime;
 }
 
-std::pair<double, double> ModelPeriod(double waveLength, double speed)
+std::pair<double, double> modelPeriod(double waveLength, double speed)
 {
     WaveState state;
     state.SetDefaults();
@@ -105,7 +110,7 @@ std::pair<double, double> ModelPeriod(double waveLength, double speed)
     return {state.SinglePeriod, state.SingleFrequency};
 }
 
-std::vector<double> SampleSin3(double t, double waveLength, double speed, double amplitude)
+std::vector<double> sampleSin3(double t, double waveLength, double speed, double amplitude)
 {
     PointListSink wave;
     PointListSink source;
@@ -117,7 +122,7 @@ std::vector<double> SampleSin3(double t, double waveLength, double speed, double
     return ys;
 }
 
-std::vector<double> SampleInterf(double t, double leftWaveLength)
+std::vector<double> sampleInterf(double t, double leftWaveLength)
 {
     WaveState state;
     state.SetDefaults();
@@ -136,7 +141,7 @@ std::vector<double> SampleInterf(double t, double leftWaveLength)
     return ys;
 }
 
-constexpr Computation Model{ModelClock, ModelPeriod, SampleSin3, SampleInterf};
+constexpr Computation Model{modelClock, modelPeriod, sampleSin3, sampleInterf};
 
 #ifdef KYMALO_X87_ORACLE
 // The same operations in the same order with the processor's long double, which rounds each of
@@ -176,8 +181,10 @@ std::vector<double> interf(double t, double leftWaveLength)
     const long double bLeft = ((TwoPi * PairSpeed) * t) / leftWaveLength;
     std::vector<double> ys;
     for (int i = 0; i < CurvePointCount; ++i) {
-        const double y1 = static_cast<double>(sine((i * TwoPi) / RightWaveLength - bRight) * PairAmplitude);
-        const double y2 = static_cast<double>(sine((i * TwoPi) / leftWaveLength + bLeft) * PairAmplitude);
+        const double y1 =
+            static_cast<double>(sine((i * TwoPi) / RightWaveLength - bRight) * PairAmplitude);
+        const double y2 =
+            static_cast<double>(sine((i * TwoPi) / leftWaveLength + bLeft) * PairAmplitude);
         ys.insert(ys.end(), {y1, y2, y1 + y2});
     }
     return ys;
@@ -207,81 +214,81 @@ public:
     Referee(const Referee&) = delete;
     Referee& operator=(const Referee&) = delete;
 
-    double Clock(double simTime)
+    double clock(double simTime)
     {
         mpfr_set_d(mA, simTime, MPFR_RNDN);
         mpfr_set_str(mB, "0.1", 10, MPFR_RNDN);  // the extended value nearest to 0.1
-        Round(mpfr_add(mA, mA, mB, MPFR_RNDN), mA);
+        round(mpfr_add(mA, mA, mB, MPFR_RNDN), mA);
         return mpfr_get_d(mA, MPFR_RNDN);
     }
 
-    std::pair<double, double> Period(double waveLength, double speed)
+    std::pair<double, double> period(double waveLength, double speed)
     {
         mpfr_set_d(mA, waveLength, MPFR_RNDN);
-        Round(mpfr_div_d(mA, mA, speed, MPFR_RNDN), mA);
+        round(mpfr_div_d(mA, mA, speed, MPFR_RNDN), mA);
         const double period = mpfr_get_d(mA, MPFR_RNDN);
         mpfr_set_ui(mA, 1, MPFR_RNDN);
-        Round(mpfr_div_d(mA, mA, period, MPFR_RNDN), mA);
+        round(mpfr_div_d(mA, mA, period, MPFR_RNDN), mA);
         return {period, mpfr_get_d(mA, MPFR_RNDN)};
     }
 
     // sin3's y at point i (i = 1001: the source point), in the samplers' order of operations.
-    double Sin3(double t, double waveLength, double speed, double amplitude, int i)
+    double sin3(double t, double waveLength, double speed, double amplitude, int i)
     {
         if (i == CurvePointCount) {
-            TwoPi(mA);
+            twoPi(mA);
             mpfr_neg(mA, mA, MPFR_RNDN);
-            Round(mpfr_mul_d(mA, mA, speed, MPFR_RNDN), mA);
-            Round(mpfr_mul_d(mA, mA, t, MPFR_RNDN), mA);
-            Round(mpfr_div_d(mA, mA, waveLength, MPFR_RNDN), mA);
+            round(mpfr_mul_d(mA, mA, speed, MPFR_RNDN), mA);
+            round(mpfr_mul_d(mA, mA, t, MPFR_RNDN), mA);
+            round(mpfr_div_d(mA, mA, waveLength, MPFR_RNDN), mA);
         } else {
-            Phase(mA, t, waveLength, speed, i, -1);
+            phase(mA, t, waveLength, speed, i, -1);
         }
-        return Sample(mA, amplitude);
+        return sample(mA, amplitude);
     }
 
     // interf's y1, y2 or their double sum at point i (which = 0, 1, 2).
-    double Interf(double t, double leftWaveLength, int i, int which)
+    double interf(double t, double leftWaveLength, int i, int which)
     {
         if (which == 2)
-            return Interf(t, leftWaveLength, i, 0) + Interf(t, leftWaveLength, i, 1);
+            return interf(t, leftWaveLength, i, 0) + interf(t, leftWaveLength, i, 1);
         if (which == 0)
-            Phase(mA, t, 100, 30, i, -1);
+            phase(mA, t, 100, 30, i, -1);
         else
-            Phase(mA, t, leftWaveLength, 30, i, +1);
-        return Sample(mA, 20);
+            phase(mA, t, leftWaveLength, 30, i, +1);
+        return sample(mA, 20);
     }
 
 private:
-    static void Round(int ternary, mpfr_t value) { mpfr_subnormalize(value, ternary, MPFR_RNDN); }
+    static void round(int ternary, mpfr_t value) { mpfr_subnormalize(value, ternary, MPFR_RNDN); }
 
     // The extended value nearest to 2 pi: twice the one nearest to pi.
-    static void TwoPi(mpfr_t value)
+    static void twoPi(mpfr_t value)
     {
         mpfr_const_pi(value, MPFR_RNDN);
         mpfr_mul_2ui(value, value, 1, MPFR_RNDN);
     }
 
     // (i 2pi) / lambda -+ ((2pi c) t) / lambda
-    void Phase(mpfr_t result, double t, double waveLength, double speed, int i, int sign)
+    void phase(mpfr_t result, double t, double waveLength, double speed, int i, int sign)
     {
-        TwoPi(mB);
-        Round(mpfr_mul_si(mC, mB, i, MPFR_RNDN), mC);
-        Round(mpfr_div_d(mC, mC, waveLength, MPFR_RNDN), mC);
-        Round(mpfr_mul_d(mB, mB, speed, MPFR_RNDN), mB);
-        Round(mpfr_mul_d(mB, mB, t, MPFR_RNDN), mB);
-        Round(mpfr_div_d(mB, mB, waveLength, MPFR_RNDN), mB);
+        twoPi(mB);
+        round(mpfr_mul_si(mC, mB, i, MPFR_RNDN), mC);
+        round(mpfr_div_d(mC, mC, waveLength, MPFR_RNDN), mC);
+        round(mpfr_mul_d(mB, mB, speed, MPFR_RNDN), mB);
+        round(mpfr_mul_d(mB, mB, t, MPFR_RNDN), mB);
+        round(mpfr_div_d(mB, mB, waveLength, MPFR_RNDN), mB);
         if (sign < 0)
-            Round(mpfr_sub(result, mC, mB, MPFR_RNDN), result);
+            round(mpfr_sub(result, mC, mB, MPFR_RNDN), result);
         else
-            Round(mpfr_add(result, mC, mB, MPFR_RNDN), result);
+            round(mpfr_add(result, mC, mB, MPFR_RNDN), result);
     }
 
     // sin(phase) amplitude, in extended, rounded to double.
-    double Sample(mpfr_t phase, double amplitude)
+    double sample(mpfr_t phase, double amplitude)
     {
-        Round(mpfr_sin(mB, phase, MPFR_RNDN), mB);
-        Round(mpfr_mul_d(mB, mB, amplitude, MPFR_RNDN), mB);
+        round(mpfr_sin(mB, phase, MPFR_RNDN), mB);
+        round(mpfr_mul_d(mB, mB, amplitude, MPFR_RNDN), mB);
         return mpfr_get_d(mB, MPFR_RNDN);
     }
 
@@ -290,21 +297,21 @@ private:
     mpfr_t mC;
 };
 
-int Write(const Computation& computation, std::uint64_t seed)
+int write(const Computation& computation, std::uint64_t seed)
 {
     std::vector<double> tickTimes{0};
     for (int tick = 1; tick <= SixHoursOfTicks; ++tick)
         tickTimes.push_back(computation.clock(tickTimes.back()));
-    Put(ClockTag);
+    put(ClockTag);
     for (int tick = 1; tick <= ClockTicks; ++tick)
-        Put(tickTimes[tick]);
+        put(tickTimes[tick]);
 
     for (int waveLength = 40; waveLength <= 200; ++waveLength) {
         for (int speed = 10; speed <= 100; ++speed) {
             const auto [period, frequency] = computation.period(waveLength, speed);
-            Put(PeriodTag);
+            put(PeriodTag);
             for (double value : {double(waveLength), double(speed), period, frequency})
-                Put(value);
+                put(value);
         }
     }
 
@@ -330,11 +337,11 @@ int Write(const Computation& computation, std::uint64_t seed)
             speed = call % 2 == 0 ? 100 : 10;
             amplitude = call == 3 ? 0 : 100;
         }
-        Put(Sin3Tag);
+        put(Sin3Tag);
         for (double input : {t, waveLength, speed, amplitude})
-            Put(input);
+            put(input);
         for (double y : computation.sin3(t, waveLength, speed, amplitude))
-            Put(y);
+            put(y);
     }
     for (int call = 0; call < InterfCalls; ++call) {
         double t = timeOf(call);
@@ -343,27 +350,36 @@ int Write(const Computation& computation, std::uint64_t seed)
             t = call == 0 ? 0 : tickTimes[call == 1 ? 1 : SixHoursOfTicks];
             leftWaveLength = call % 2 == 0 ? 20 : 200;
         }
-        Put(InterfTag);
-        Put(t);
-        Put(leftWaveLength);
+        put(InterfTag);
+        put(t);
+        put(leftWaveLength);
         for (double y : computation.interf(t, leftWaveLength))
-            Put(y);
+            put(y);
     }
-    Put(EndTag);
+    put(EndTag);
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
 class Checker {
 public:
-    int Run()
+    int run()
     {
         for (;;) {
-            switch (const unsigned char tag = GetTag()) {
-            case ClockTag: CheckClock(); break;
-            case PeriodTag: CheckPeriod(); break;
-            case Sin3Tag: CheckSin3(); break;
-            case InterfTag: CheckInterf(); break;
-            case EndTag: return Summary();
+            switch (const unsigned char tag = getTag()) {
+            case ClockTag:
+                checkClock();
+                break;
+            case PeriodTag:
+                checkPeriod();
+                break;
+            case Sin3Tag:
+                checkSin3();
+                break;
+            case InterfTag:
+                checkInterf();
+                break;
+            case EndTag:
+                return summary();
             default:
                 std::fprintf(stderr, "model_sweep: unknown record '%c'\n", tag);
                 return 2;
@@ -372,92 +388,103 @@ public:
     }
 
 private:
-    // `what` and `reference` are called only for a difference: they describe the value and settle it.
+    // `what` and `reference` are called only for a difference: they describe the value and settle
+    // it.
     template <typename What, typename Reference>
-    void Compare(double ours, double theirs, What what, Reference reference)
+    void compare(double ours, double theirs, What what, Reference reference)
     {
         ++mCompared;
         if (bitsOf(ours) == bitsOf(theirs))
             return;
         ++mDifferent;
         const double right = reference();
-        const char* verdict = bitsOf(right) == bitsOf(ours)     ? "this build is right"
-                              : bitsOf(right) == bitsOf(theirs) ? "the other build is right"
-                                                                : "neither is right";
+        const char* verdict = bitsOf(right) == bitsOf(ours) ? "this build is right"
+            : bitsOf(right) == bitsOf(theirs)               ? "the other build is right"
+                                                            : "neither is right";
         if (mDifferent <= 20)
-            std::printf("%s: this build %s, the other %s, MPFR %s: %s\n", what().c_str(), hex(ours).c_str(),
-                        hex(theirs).c_str(), hex(right).c_str(), verdict);
+            std::printf("%s: this build %s, the other %s, MPFR %s: %s\n", what().c_str(),
+                        hex(ours).c_str(), hex(theirs).c_str(), hex(right).c_str(), verdict);
     }
 
-    void CheckClock()
+    void checkClock()
     {
         WaveState state;
         state.SetDefaults();
         for (int tick = 1; tick <= ClockTicks; ++tick) {
             const double before = state.SimTime;
             state.AdvanceClock();
-            Compare(state.SimTime, GetDouble(), [&] { return "clock after " + std::to_string(tick) + " ticks"; },
-                    [&] { return mReferee.Clock(before); });
+            compare(
+                state.SimTime, getDouble(),
+                [&] { return "clock after " + std::to_string(tick) + " ticks"; },
+                [&] { return mReferee.clock(before); });
         }
         mClock = ClockTicks;
     }
 
-    void CheckPeriod()
+    void checkPeriod()
     {
         WaveState state;
         state.SetDefaults();
-        state.SingleWaveLength = GetDouble();
-        state.SingleSpeed = GetDouble();
+        state.SingleWaveLength = getDouble();
+        state.SingleSpeed = getDouble();
         state.UpdateSinglePeriod();
         const auto what = [&] {
             return "period and frequency of " + std::to_string(state.SingleWaveLength) + " m at "
-                   + std::to_string(state.SingleSpeed) + " m/s";
+                + std::to_string(state.SingleSpeed) + " m/s";
         };
-        const auto reference = [&] { return mReferee.Period(state.SingleWaveLength, state.SingleSpeed); };
-        Compare(state.SinglePeriod, GetDouble(), what, [&] { return reference().first; });
-        Compare(state.SingleFrequency, GetDouble(), what, [&] { return reference().second; });
+        const auto reference = [&] {
+            return mReferee.period(state.SingleWaveLength, state.SingleSpeed);
+        };
+        compare(state.SinglePeriod, getDouble(), what, [&] { return reference().first; });
+        compare(state.SingleFrequency, getDouble(), what, [&] { return reference().second; });
         ++mPeriods;
     }
 
-    void CheckSin3()
+    void checkSin3()
     {
-        const double t = GetDouble();
-        const double waveLength = GetDouble();
-        const double speed = GetDouble();
-        const double amplitude = GetDouble();
-        const std::vector<double> ys = SampleSin3(t, waveLength, speed, amplitude);
+        const double t = getDouble();
+        const double waveLength = getDouble();
+        const double speed = getDouble();
+        const double amplitude = getDouble();
+        const std::vector<double> ys = sampleSin3(t, waveLength, speed, amplitude);
         for (int i = 0; i <= CurvePointCount; ++i) {
             const auto what = [&] {
-                return "sin3 at t = " + hex(t) + " s, " + std::to_string(waveLength) + " m, " + std::to_string(speed)
-                       + " m/s, A " + std::to_string(amplitude) + ", "
-                       + (i == CurvePointCount ? "source point" : "point " + std::to_string(i));
+                return "sin3 at t = " + hex(t) + " s, " + std::to_string(waveLength) + " m, "
+                    + std::to_string(speed) + " m/s, A " + std::to_string(amplitude) + ", "
+                    + (i == CurvePointCount ? "source point" : "point " + std::to_string(i));
             };
-            Compare(ys[static_cast<std::size_t>(i)], GetDouble(), what,
-                    [&] { return mReferee.Sin3(t, waveLength, speed, amplitude, i); });
+            compare(ys[static_cast<std::size_t>(i)], getDouble(), what,
+                    [&] { return mReferee.sin3(t, waveLength, speed, amplitude, i); });
         }
         mSamples += CurvePointCount + 1;
     }
 
-    void CheckInterf()
+    void checkInterf()
     {
-        const double t = GetDouble();
-        const double leftWaveLength = GetDouble();
-        const std::vector<double> ys = SampleInterf(t, leftWaveLength);
+        const double t = getDouble();
+        const double leftWaveLength = getDouble();
+        const std::vector<double> ys = sampleInterf(t, leftWaveLength);
         for (std::size_t k = 0; k < ys.size(); ++k) {
             const int i = static_cast<int>(k / 3);
             const int which = static_cast<int>(k % 3);
             const auto what = [&] {
-                return std::string("interf ") + (which == 0 ? "right" : which == 1 ? "left" : "sum") + " at t = "
-                       + hex(t) + " s, left " + std::to_string(leftWaveLength) + " m, point " + std::to_string(i);
+                return std::string("interf ")
+                    + (which == 0       ? "right"
+                           : which == 1 ? "left"
+                                        : "sum")
+                    + " at t = " + hex(t) + " s, left " + std::to_string(leftWaveLength)
+                    + " m, point " + std::to_string(i);
             };
-            Compare(ys[k], GetDouble(), what, [&] { return mReferee.Interf(t, leftWaveLength, i, which); });
+            compare(ys[k], getDouble(), what,
+                    [&] { return mReferee.interf(t, leftWaveLength, i, which); });
         }
         mSamples += 3 * CurvePointCount;
     }
 
-    int Summary() const
+    int summary() const
     {
-        std::printf("%ld values compared (the clock after 1 to %d ticks, %d periods and frequencies, %ld samples "
+        std::printf("%ld values compared (the clock after 1 to %d ticks, %d periods and "
+                    "frequencies, %ld samples "
                     "of sin3 and interf): %ld differ\n",
                     mCompared, mClock, mPeriods, mSamples, mDifferent);
         return mDifferent == 0 && mCompared > 0 ? 0 : 1;
@@ -478,13 +505,15 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     if (mode == "write")
-        return Write(Model, seed);
+        return write(Model, seed);
 #ifdef KYMALO_X87_ORACLE
     if (mode == "write-x87")
-        return Write(X87, seed);
+        return write(X87, seed);
 #endif
     if (mode == "check")
-        return Checker().Run();
-    std::fprintf(stderr, "usage: model_sweep write [SEED] | model_sweep write-x87 [SEED] | model_sweep check\n");
+        return Checker().run();
+    std::fprintf(
+        stderr,
+        "usage: model_sweep write [SEED] | model_sweep write-x87 [SEED] | model_sweep check\n");
     return 2;
 }

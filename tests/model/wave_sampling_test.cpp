@@ -1,7 +1,7 @@
 #include "wave_sampling.h"
-#include "wave_state.h"
 
 #include "bits.h"
+#include "wave_state.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct Sampled {
     PointListSink source;
 };
 
-Sampled SampleSingle(double t, double waveLength, double speed, double amplitude)
+Sampled sampleSingle(double t, double waveLength, double speed, double amplitude)
 {
     Sampled result;
     sin3(t, waveLength, speed, amplitude, result.wave, result.source);
@@ -32,7 +32,7 @@ struct Pair {
     PointListSink sum;
 };
 
-Pair SamplePair(double t, double leftWaveLength)
+Pair samplePair(double t, double leftWaveLength)
 {
     WaveState state;
     state.SetDefaults();
@@ -43,7 +43,7 @@ Pair SamplePair(double t, double leftWaveLength)
     return result;
 }
 
-void ExpectWholeAbscissae(const std::vector<CurvePoint>& points)
+void expectWholeAbscissae(const std::vector<CurvePoint>& points)
 {
     ASSERT_EQ(points.size(), 1001u);
     for (int i = 0; i <= 1000; ++i)
@@ -59,16 +59,17 @@ struct SingleInputs {
 
 void PrintTo(const SingleInputs& in, std::ostream* out)
 {
-    *out << "t " << in.t << " s, lambda " << in.waveLength << " m, c " << in.speed << " m/s, A " << in.amplitude;
+    *out << "t " << in.t << " s, lambda " << in.waveLength << " m, c " << in.speed << " m/s, A "
+         << in.amplitude;
 }
 
-class Sin3Inputs : public ::testing::TestWithParam<SingleInputs> {};
+class Sin3Inputs : public ::testing::TestWithParam<SingleInputs> { };
 
 TEST_P(Sin3Inputs, WaveHas1001WholeAbscissaeAndTheSourceSitsOnItsFirstPoint)
 {
     const auto [t, waveLength, speed, amplitude] = GetParam();
-    const Sampled s = SampleSingle(t, waveLength, speed, amplitude);
-    ExpectWholeAbscissae(s.wave.points);
+    const Sampled s = sampleSingle(t, waveLength, speed, amplitude);
+    expectWholeAbscissae(s.wave.points);
     ASSERT_EQ(s.source.points.size(), 1u);
     EXPECT_EQ(s.source.points[0].x, 0.0);
     // Equal as numbers: at t = 0 the source is -0 and the first point +0.
@@ -78,8 +79,10 @@ TEST_P(Sin3Inputs, WaveHas1001WholeAbscissaeAndTheSourceSitsOnItsFirstPoint)
 }
 
 INSTANTIATE_TEST_SUITE_P(AcrossTheRanges, Sin3Inputs,
-                         ::testing::Values(SingleInputs{FirstTick, 100, 30, 50}, SingleInputs{0, 100, 30, 50},
-                                           SingleInputs{0.7, 40, 100, 100}, SingleInputs{1000, 200, 10, 1},
+                         ::testing::Values(SingleInputs{FirstTick, 100, 30, 50},
+                                           SingleInputs{0, 100, 30, 50},
+                                           SingleInputs{0.7, 40, 100, 100},
+                                           SingleInputs{1000, 200, 10, 1},
                                            SingleInputs{3599.9999999978213, 57, 83, 100},
                                            SingleInputs{12.3, 163, 10, 0}));
 
@@ -105,7 +108,7 @@ TEST(Sin3, AppendsToTheWaveSinkButLeavesTheSourceSinkWithOnePoint)
 // in double precision gets other last bits at most points (891 of the 1001 here), and no zero at 3.
 TEST(Sin3, FirstTickWithTheDefaultsIsTheExtendedResult)
 {
-    const Sampled s = SampleSingle(FirstTick, 100, 30, 50);
+    const Sampled s = sampleSingle(FirstTick, 100, 30, 50);
     const auto& w = s.wave.points;
     EXPECT_NEAR(w[0].y, 50 * std::sin(-0.06 * Pi), 1e-12);
     EXPECT_NEAR(w[1].y, 50 * std::sin(-0.04 * Pi), 1e-12);
@@ -114,8 +117,9 @@ TEST(Sin3, FirstTickWithTheDefaultsIsTheExtendedResult)
     EXPECT_NEAR(w[25].y, 50 * std::sin(0.44 * Pi), 1e-12);
 
     const std::vector<std::pair<int, double>> exact{
-        {0, -0x1.2bcf62eeab7afp+3}, {1, -0x1.9110fc24c1f8ep+2}, {2, -0x1.91dbfcb8ee66ep+1},
-        {3, -0x1.2d9p-51},         {25, 0x1.88ea36e7cefcfp+5},  {500, -0x1.2bcf62eeab7afp+3},
+        {0, -0x1.2bcf62eeab7afp+3},   {1, -0x1.9110fc24c1f8ep+2},
+        {2, -0x1.91dbfcb8ee66ep+1},   {3, -0x1.2d9p-51},
+        {25, 0x1.88ea36e7cefcfp+5},   {500, -0x1.2bcf62eeab7afp+3},
         {1000, -0x1.2bcf62eeab7afp+3}};
     for (const auto& [i, y] : exact)
         EXPECT_TRUE(sameBits(w[i].y, y)) << "point " << i << ": " << std::hexfloat << w[i].y;
@@ -124,7 +128,7 @@ TEST(Sin3, FirstTickWithTheDefaultsIsTheExtendedResult)
 
 TEST(Sin3, AtTimeZeroTheWaveIsASineThroughTheOrigin)
 {
-    const Sampled s = SampleSingle(0, 80, 30, 50);
+    const Sampled s = sampleSingle(0, 80, 30, 50);
     EXPECT_EQ(s.wave.points[0].y, 0.0);
     EXPECT_EQ(s.source.points[0].y, 0.0);
     for (int i : {10, 20, 33, 60, 999})
@@ -133,13 +137,13 @@ TEST(Sin3, AtTimeZeroTheWaveIsASineThroughTheOrigin)
 
 TEST(Sin3, ZeroAmplitudeIsFlat)
 {
-    const Sampled s = SampleSingle(123.4, 70, 45, 0);
+    const Sampled s = sampleSingle(123.4, 70, 45, 0);
     for (const CurvePoint& p : s.wave.points)
         ASSERT_EQ(p.y, 0.0);
     EXPECT_EQ(s.source.points[0].y, 0.0);
 }
 
-class Sin3Periodicity : public ::testing::TestWithParam<int> {};
+class Sin3Periodicity : public ::testing::TestWithParam<int> { };
 
 // Whole wavelengths: lambda = 40 puts 25 of them on the range, 200 five; a point one wavelength
 // further agrees up to the phase's rounding, even at t = 1000 s.
@@ -148,13 +152,14 @@ TEST_P(Sin3Periodicity, RepeatsEveryWaveLengthInXAndEveryPeriodInT)
     const int lambda = GetParam();
     const double speed = 30;
     for (double t : {FirstTick, 1000.0}) {
-        const Sampled s = SampleSingle(t, lambda, speed, 100);
+        const Sampled s = sampleSingle(t, lambda, speed, 100);
         for (int i = 0; i + lambda <= 1000; ++i)
-            ASSERT_NEAR(s.wave.points[i + lambda].y, s.wave.points[i].y, 1e-12) << "t " << t << " i " << i;
+            ASSERT_NEAR(s.wave.points[i + lambda].y, s.wave.points[i].y, 1e-12)
+                << "t " << t << " i " << i;
     }
     const double t = 987.6;
-    const Sampled now = SampleSingle(t, lambda, speed, 100);
-    const Sampled onePeriodLater = SampleSingle(t + lambda / speed, lambda, speed, 100);
+    const Sampled now = sampleSingle(t, lambda, speed, 100);
+    const Sampled onePeriodLater = sampleSingle(t + lambda / speed, lambda, speed, 100);
     for (int i = 0; i <= 1000; ++i)
         ASSERT_NEAR(onePeriodLater.wave.points[i].y, now.wave.points[i].y, 1e-9) << "i " << i;
 }
@@ -164,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(WaveLengths, Sin3Periodicity, ::testing::Values(40, 100
 TEST(Sin3, TheWaveTravelsTowardsIncreasingX)
 {
     // 0.1 s at 30 m/s moves the wave by 3 m.
-    const Sampled before = SampleSingle(5.0, 100, 30, 50);
-    const Sampled after = SampleSingle(5.1, 100, 30, 50);
+    const Sampled before = sampleSingle(5.0, 100, 30, 50);
+    const Sampled after = sampleSingle(5.1, 100, 30, 50);
     for (int i = 0; i + 3 <= 1000; ++i)
         ASSERT_NEAR(after.wave.points[i + 3].y, before.wave.points[i].y, 1e-10) << "i " << i;
 }
@@ -180,7 +185,7 @@ TEST(Interf, EachOfItsThreeSinksReceives1001PointsAfterWhatItHeld)
         Pair fresh;
         interf(state, fresh.right, fresh.left, fresh.sum);
         for (const PointListSink* sink : {&fresh.right, &fresh.left, &fresh.sum})
-            ExpectWholeAbscissae(sink->points);
+            expectWholeAbscissae(sink->points);
 
         Pair held;
         for (PointListSink* sink : {&held.right, &held.left, &held.sum})
@@ -196,19 +201,20 @@ TEST(Interf, EachOfItsThreeSinksReceives1001PointsAfterWhatItHeld)
 
 TEST(Interf, SumIsTheDoubleSumOfTheTwoRoundedWaves)
 {
-    const Pair p = SamplePair(77.7, 37);
+    const Pair p = samplePair(77.7, 37);
     for (int i = 0; i <= 1000; ++i) {
-        ASSERT_TRUE(sameBits(p.sum.points[i].y, p.right.points[i].y + p.left.points[i].y)) << "i " << i;
+        ASSERT_TRUE(sameBits(p.sum.points[i].y, p.right.points[i].y + p.left.points[i].y))
+            << "i " << i;
         ASSERT_LE(std::abs(p.sum.points[i].y), 40.0);
     }
 }
 
-// Equal wavelengths make a standing wave 40 sin(2 pi x / 100) cos(2 pi 30 t / 100), with nodes every
-// 50 m: exactly zero at x = 0, where the left wave is the exact negative of the right one.
+// Equal wavelengths make a standing wave 40 sin(2 pi x / 100) cos(2 pi 30 t / 100), with nodes
+// every 50 m: exactly zero at x = 0, where the left wave is the exact negative of the right one.
 TEST(Interf, EqualWaveLengthsGiveAStandingWave)
 {
     for (double t : {FirstTick, 3.3, 0x1.c1fffffffed49p+11 / 3.6, 1000.0}) {
-        const Pair p = SamplePair(t, 100);
+        const Pair p = samplePair(t, 100);
         EXPECT_TRUE(sameBits(p.left.points[0].y, -p.right.points[0].y)) << "t " << t;
         EXPECT_EQ(p.sum.points[0].y, 0.0) << "t " << t;
         for (int node = 50; node <= 1000; node += 50)
@@ -216,14 +222,15 @@ TEST(Interf, EqualWaveLengthsGiveAStandingWave)
         const double swing = 40 * std::cos(2 * Pi * 30 * t / 100);
         for (int antinode = 25; antinode <= 1000; antinode += 50) {
             const double sign = (antinode / 50) % 2 == 0 ? 1 : -1;
-            ASSERT_NEAR(p.sum.points[antinode].y, sign * swing, 1e-9) << "t " << t << " x " << antinode;
+            ASSERT_NEAR(p.sum.points[antinode].y, sign * swing, 1e-9)
+                << "t " << t << " x " << antinode;
         }
     }
 }
 
 TEST(Interf, FirstTickWithEqualWaveLengths)
 {
-    const Pair p = SamplePair(FirstTick, 100);
+    const Pair p = samplePair(FirstTick, 100);
     EXPECT_NEAR(p.right.points[0].y, 20 * std::sin(-0.06 * Pi), 1e-12);
     EXPECT_NEAR(p.left.points[0].y, 20 * std::sin(0.06 * Pi), 1e-12);
     EXPECT_NEAR(p.sum.points[25].y, 40 * std::cos(0.06 * Pi), 1e-12);
@@ -233,8 +240,8 @@ TEST(Interf, FirstTickWithEqualWaveLengths)
 
 TEST(Interf, TheLeftWaveLengthChangesOnlyTheLeftWaveAndTheSum)
 {
-    const Pair standing = SamplePair(FirstTick, 100);
-    const Pair other = SamplePair(FirstTick, 37);
+    const Pair standing = samplePair(FirstTick, 100);
+    const Pair other = samplePair(FirstTick, 37);
     EXPECT_EQ(other.right.points, standing.right.points);
     EXPECT_NE(other.left.points, standing.left.points);
     EXPECT_NE(other.sum.points, standing.sum.points);
@@ -244,7 +251,7 @@ TEST(Interf, TheLeftWaveLengthChangesOnlyTheLeftWaveAndTheSum)
 
 TEST(Interf, ShortestLeftWaveLengthHasTwentySamplesPerWaveLength)
 {
-    const Pair p = SamplePair(42.0, 20);
+    const Pair p = samplePair(42.0, 20);
     for (int i = 0; i + 20 <= 1000; ++i)
         ASSERT_NEAR(p.left.points[i + 20].y, p.left.points[i].y, 1e-12) << "i " << i;
 }

@@ -38,19 +38,23 @@ inline std::string text(ExtendedBits x)
 }
 
 // Empty when both curves hold the same points bit for bit; otherwise where they part.
-inline std::string firstDifference(const std::vector<CurvePoint>& actual, const std::vector<CurvePoint>& expected)
+inline std::string firstDifference(const std::vector<CurvePoint>& actual,
+                                   const std::vector<CurvePoint>& expected)
 {
     if (actual.size() != expected.size())
-        return std::to_string(actual.size()) + " points instead of " + std::to_string(expected.size());
+        return std::to_string(actual.size()) + " points instead of "
+            + std::to_string(expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         if (!sameBits(actual[i].x, expected[i].x) || !sameBits(actual[i].y, expected[i].y))
-            return "point " + std::to_string(i) + " is (" + hex(actual[i].x) + ", " + hex(actual[i].y)
-                   + ") instead of (" + hex(expected[i].x) + ", " + hex(expected[i].y) + ")";
+            return "point " + std::to_string(i) + " is (" + hex(actual[i].x) + ", "
+                + hex(actual[i].y) + ") instead of (" + hex(expected[i].x) + ", "
+                + hex(expected[i].y) + ")";
     }
     return std::string();
 }
 
-inline bool samePoints(const std::vector<CurvePoint>& actual, const std::vector<CurvePoint>& expected)
+inline bool samePoints(const std::vector<CurvePoint>& actual,
+                       const std::vector<CurvePoint>& expected)
 {
     return firstDifference(actual, expected).empty();
 }

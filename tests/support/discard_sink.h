@@ -10,10 +10,10 @@ public:
     void Clear() override { asm volatile("" : : : "memory"); }
     void Append(double x, double y) override
     {
-        Keep(x);
-        Keep(y);
+        keep(x);
+        keep(y);
     }
 
 private:
-    static void Keep(double value) { asm volatile("" : : "r,m"(value) : "memory"); }
+    static void keep(double value) { asm volatile("" : : "r,m"(value) : "memory"); }
 };

@@ -1,9 +1,8 @@
 #include "startup/application.h"
+#include "url_recorder.h"
 #include "widgets/chart.h"
 #include "widgets/picture_box.h"
 #include "window/unit1.h"
-
-#include "url_recorder.h"
 #include "window_probe.h"
 
 #include <QAbstractButton>
@@ -28,7 +27,7 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ConfigureApplication(*qApp); }
+    void initTestCase() { configureApplication(*qApp); }
     void init();
     void cleanup();
 
@@ -68,13 +67,13 @@ void AccessibilityTest::init()
 
 void AccessibilityTest::cleanup()
 {
-    CloseErrorBoxes();
+    closeErrorBoxes();
     mForm.reset();
 }
 
 QWidget* AccessibilityTest::control(const QString& name) const
 {
-    QWidget* widget = Named(*mForm, name);
+    QWidget* widget = named(*mForm, name);
     if (widget == nullptr)
         qFatal("the window has no control named %s", qPrintable(name));
     return widget;
@@ -174,8 +173,8 @@ void AccessibilityTest::startStopKeyReportsARefusedTimerLikeAClick()
 {
     mForm->Timer2->setInterval(-1);
     pressStartStopKey();
-    QTRY_COMPARE(OpenErrorBoxes().size(), 1);
-    QCOMPARE(OpenErrorBoxes().first()->text(), QStringLiteral("Not enough timers available."));
+    QTRY_COMPARE(openErrorBoxes().size(), 1);
+    QCOMPARE(openErrorBoxes().first()->text(), QStringLiteral("Not enough timers available."));
     QVERIFY(mForm->btn1->isChecked());
     QCOMPARE(mForm->btn1->text(), QStringLiteral("Stop"));
 }
@@ -186,10 +185,11 @@ void AccessibilityTest::everyControlHasItsOwnName()
         QVERIFY(!accessibleName(page).isEmpty());
         QHash<QString, QWidget*> named;
         for (QWidget* widget : page->findChildren<QWidget*>()) {
-            const bool isControl = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget)
-                                   || qobject_cast<QLabel*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
-                                   || dynamic_cast<Chart*>(widget);
-            // A hidden part (the legend's switched-off scroll bars) is nothing a screen reader meets.
+            const bool isControl = qobject_cast<QAbstractButton*>(widget)
+                || qobject_cast<QAbstractSlider*>(widget) || qobject_cast<QLabel*>(widget)
+                || qobject_cast<QPlainTextEdit*>(widget) || dynamic_cast<Chart*>(widget);
+            // A hidden part (the legend's switched-off scroll bars) is nothing a screen reader
+            // meets.
             if (!isControl || !widget->isVisibleTo(page))
                 continue;
             const QString name = accessibleName(widget);
@@ -197,7 +197,9 @@ void AccessibilityTest::everyControlHasItsOwnName()
             QVERIFY2(!named.contains(name), qPrintable(name));
             named.insert(name, widget);
             if (dynamic_cast<Chart*>(widget))
-                QVERIFY2(!QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description).isEmpty(),
+                QVERIFY2(!QAccessible::queryAccessibleInterface(widget)
+                              ->text(QAccessible::Description)
+                              .isEmpty(),
                          qPrintable(name));
         }
     }
@@ -208,14 +210,22 @@ void AccessibilityTest::controlsAreNamedForWhatTheyDo_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("amplitude bar") << "scrolla" << "Amplitude";
-    QTest::newRow("wavelength bar") << "scrolll" << "Longueur d'onde";
-    QTest::newRow("speed bar") << "scrollv" << "Vitesse";
-    QTest::newRow("green wavelength bar") << "scrolllb" << "Longueur d'onde de l'onde verte";
-    QTest::newRow("red wave box") << "chw1" << "Afficher l'onde rouge";
-    QTest::newRow("green wave box") << "chw2" << "Afficher l'onde verte";
-    QTest::newRow("sum box") << "chw3" << "Afficher la somme";
-    QTest::newRow("picture") << "Image1" << "Schéma de la longueur d'onde — lien vers le site du fabricant";
+    QTest::newRow("amplitude bar") << "scrolla"
+                                   << "Amplitude";
+    QTest::newRow("wavelength bar") << "scrolll"
+                                    << "Longueur d'onde";
+    QTest::newRow("speed bar") << "scrollv"
+                               << "Vitesse";
+    QTest::newRow("green wavelength bar") << "scrolllb"
+                                          << "Longueur d'onde de l'onde verte";
+    QTest::newRow("red wave box") << "chw1"
+                                  << "Afficher l'onde rouge";
+    QTest::newRow("green wave box") << "chw2"
+                                    << "Afficher l'onde verte";
+    QTest::newRow("sum box") << "chw3"
+                             << "Afficher la somme";
+    QTest::newRow("picture") << "Image1"
+                             << "Schéma de la longueur d'onde — lien vers le site du fabricant";
 }
 
 void AccessibilityTest::controlsAreNamedForWhatTheyDo()
@@ -231,14 +241,27 @@ void AccessibilityTest::readingsAreNamedWithTheValueTheyShow_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("period at start") << QString() << "Label9" << "Période : 3.3 s";
-    QTest::newRow("speed at start") << QString() << "Label7" << "Vitesse réglée : 30 m/s";
-    QTest::newRow("red wavelength") << QString() << "Label13" << "Longueur d'onde de l'onde rouge : 100 m";
-    QTest::newRow("amplitude") << "scrolla" << "Label1" << "Amplitude réglée : 49 u";
-    QTest::newRow("wavelength") << "scrolll" << "Label3" << "Longueur d'onde : 101 m";
-    QTest::newRow("period") << "scrolll" << "Label9" << "Période : 3.367 s";
-    QTest::newRow("frequency") << "scrollv" << "Label11" << "Fréquence : 0.310 Hz";
-    QTest::newRow("green wavelength") << "scrolllb" << "Label12" << "Longueur d'onde de l'onde verte : 101 m";
+    QTest::newRow("period at start") << QString() << "Label9"
+                                     << "Période : 3.3 s";
+    QTest::newRow("speed at start") << QString() << "Label7"
+                                    << "Vitesse réglée : 30 m/s";
+    QTest::newRow("red wavelength") << QString() << "Label13"
+                                    << "Longueur d'onde de l'onde rouge : 100 m";
+    QTest::newRow("amplitude") << "scrolla"
+                               << "Label1"
+                               << "Amplitude réglée : 49 u";
+    QTest::newRow("wavelength") << "scrolll"
+                                << "Label3"
+                                << "Longueur d'onde : 101 m";
+    QTest::newRow("period") << "scrolll"
+                            << "Label9"
+                            << "Période : 3.367 s";
+    QTest::newRow("frequency") << "scrollv"
+                               << "Label11"
+                               << "Fréquence : 0.310 Hz";
+    QTest::newRow("green wavelength") << "scrolllb"
+                                      << "Label12"
+                                      << "Longueur d'onde de l'onde verte : 101 m";
 }
 
 void AccessibilityTest::readingsAreNamedWithTheValueTheyShow()
@@ -255,7 +278,8 @@ void AccessibilityTest::readingsAreNamedWithTheValueTheyShow()
 
 void AccessibilityTest::amplitudeBarReadsAsTheAmplitude()
 {
-    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(mForm->scrolla)->valueInterface();
+    QAccessibleValueInterface* value =
+        QAccessible::queryAccessibleInterface(mForm->scrolla)->valueInterface();
     QVERIFY(value != nullptr);
     QCOMPARE(value->currentValue().toInt(), 50);
 
@@ -312,7 +336,8 @@ void AccessibilityTest::startStopButtonsReadWhatTheyShow()
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Start"));
     QVERIFY(accessible->state().checkable);
     QVERIFY(!accessible->state().checked);
-    QVERIFY(accessible->text(QAccessible::Description).startsWith(QStringLiteral("Démarrer ou arrêter l'animation")));
+    QVERIFY(accessible->text(QAccessible::Description)
+                .startsWith(QStringLiteral("Démarrer ou arrêter l'animation")));
 
     if (byKey)
         pressStartStopKey();
@@ -335,7 +360,7 @@ void AccessibilityTest::pictureIsActivatedByItsActionAndTakesNoFocus()
     actions->doAction(QAccessibleActionInterface::setFocusAction());
     QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("http://") + MakerSiteAddress)});
     QVERIFY(!mForm->Image1->hasFocus());
-    QVERIFY(OpenErrorBoxes().isEmpty());
+    QVERIFY(openErrorBoxes().isEmpty());
 
     QAccessibleImageInterface* image = picture->imageInterface();
     QVERIFY(image != nullptr);
@@ -346,22 +371,22 @@ void AccessibilityTest::pictureIsActivatedByItsActionAndTakesNoFocus()
 void AccessibilityTest::nothingInTheTreeIsUnnamed()
 {
     QStringList unnamed;
-    const std::function<void(QAccessibleInterface*, const QString&)> walk = [&](QAccessibleInterface* node,
-                                                                                 const QString& path) {
-        const QString name = node->text(QAccessible::Name);
-        // A tab is a part of its tab bar, with no object of its own.
-        const QObject* object = node->object();
-        const QString here = path + QLatin1Char('/')
-                             + (object != nullptr ? QString::fromLatin1(object->metaObject()->className())
-                                                  : QStringLiteral("part"));
-        if (name.trimmed().isEmpty())
-            unnamed.append(here);
-        for (int i = 0; i < node->childCount(); ++i) {
-            QAccessibleInterface* child = node->child(i);
-            QVERIFY2(child != nullptr, qPrintable(here));
-            walk(child, here);
-        }
-    };
+    const std::function<void(QAccessibleInterface*, const QString&)> walk =
+        [&](QAccessibleInterface* node, const QString& path) {
+            const QString name = node->text(QAccessible::Name);
+            // A tab is a part of its tab bar, with no object of its own.
+            const QObject* object = node->object();
+            const QString here = path + QLatin1Char('/')
+                + (object != nullptr ? QString::fromLatin1(object->metaObject()->className())
+                                     : QStringLiteral("part"));
+            if (name.trimmed().isEmpty())
+                unnamed.append(here);
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                QVERIFY2(child != nullptr, qPrintable(here));
+                walk(child, here);
+            }
+        };
     for (int page : {1, 0}) {
         showPage(page);
         walk(QAccessible::queryAccessibleInterface(mForm.get()), QString());

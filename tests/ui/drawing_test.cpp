@@ -1,12 +1,11 @@
 // What the window draws, looked at in its pixels: the charts' bevels, frames, axis ends and labels,
 // the curves and the source dot, and the backgrounds around them. The ticks are the handlers
 // called directly, as the other page tests do when no timer matters.
+#include "pixels.h"
 #include "startup/application.h"
 #include "widgets/chart.h"
 #include "widgets/page_controls.h"
 #include "window/unit1.h"
-
-#include "pixels.h"
 #include "window_probe.h"
 
 #include <QApplication>
@@ -33,18 +32,15 @@ constexpr double PairTop = 50;
 
 // The row of the frame on which a value lies when the vertical range is -top to top: -top on the
 // frame's bottom row, top on its top row.
-double RowOf(const Chart& chart, double value, double top)
+double rowOf(const Chart& chart, double value, double top)
 {
     const QRect frame = chart.plotArea();
     return frame.bottom() - (value + top) / (2 * top) * (frame.height() - 1);
 }
 
-QColor PanelOf(Chart& chart)
-{
-    return Picture(chart).pixelColor(2, 2);
-}
+QColor panelOf(Chart& chart) { return pictureOf(chart).pixelColor(2, 2); }
 
-QColor MostCommonColour(const QImage& picture)
+QColor mostCommonColour(const QImage& picture)
 {
     QHash<QRgb, int> counts;
     for (int y = 0; y < picture.height(); ++y) {
@@ -64,16 +60,17 @@ QColor MostCommonColour(const QImage& picture)
 
 // A part of the window as it shows there, over what lies behind it: a grab of the part alone would
 // fill in its background colour whether the part paints one or not.
-QImage SeenIn(QWidget& window, const QWidget& part)
+QImage seenIn(QWidget& window, const QWidget& part)
 {
-    return Picture(window).copy(QRect(part.mapTo(&window, QPoint(0, 0)), part.size()));
+    return pictureOf(window).copy(QRect(part.mapTo(&window, QPoint(0, 0)), part.size()));
 }
 
 // Where the dot of the source strip lies: every pixel inside the frame's lines that is not panel.
-QRect DotBounds(Chart& strip)
+QRect dotBounds(Chart& strip)
 {
-    const QImage picture = Picture(strip);
-    return PixelBounds(picture, Not(Exactly(PanelOf(strip))), strip.plotArea().adjusted(1, 1, -1, -1));
+    const QImage picture = pictureOf(strip);
+    return pixelBounds(picture, failing(exactly(panelOf(strip))),
+                       strip.plotArea().adjusted(1, 1, -1, -1));
 }
 
 }  // namespace
@@ -110,29 +107,29 @@ private slots:
 private:
     [[nodiscard]] bool openForm();
 
-    std::unique_ptr<TForm1> form;
-    QPalette startPalette;
+    std::unique_ptr<TForm1> mForm;
+    QPalette mStartPalette;
 };
 
 void DrawingTest::initTestCase()
 {
-    ConfigureApplication(*qApp);
-    startPalette = QApplication::palette();
+    configureApplication(*qApp);
+    mStartPalette = QApplication::palette();
 }
 
 bool DrawingTest::openForm()
 {
-    form = std::make_unique<TForm1>();
-    form->show();
-    return QTest::qWaitForWindowExposed(form.get());
+    mForm = std::make_unique<TForm1>();
+    mForm->show();
+    return QTest::qWaitForWindowExposed(mForm.get());
 }
 
 void DrawingTest::cleanup()
 {
-    form.reset();
-    CloseErrorBoxes();
+    mForm.reset();
+    closeErrorBoxes();
     QLocale::setDefault(QLocale::system());
-    QApplication::setPalette(startPalette);
+    QApplication::setPalette(mStartPalette);
 }
 
 void DrawingTest::axisLabelsGroupThousandsInTheWindowsLocale_data()
@@ -142,7 +139,8 @@ void DrawingTest::axisLabelsGroupThousandsInTheWindowsLocale_data()
 
     QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "1,000";
     // Qt 6.4 groups French digits with a narrow no-break space.
-    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << QStringLiteral("1\u202F000");
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France)
+                           << QStringLiteral("1\u202F000");
     QTest::newRow("C, which groups nothing") << QLocale::c() << "1000";
 }
 
@@ -152,14 +150,14 @@ void DrawingTest::axisLabelsGroupThousandsInTheWindowsLocale()
     QFETCH(QString, thousand);
     QLocale::setDefault(locale);
     QVERIFY(openForm());
-    form->Timer2Timer();
-    form->Timer1Timer();
-    LetEventLoopRun();
+    mForm->Timer2Timer();
+    mForm->Timer1Timer();
+    letEventLoopRun();
 
     for (int page : {0, 1}) {
-        form->PageControl1->setCurrentIndex(page);
-        Chart* chart = page == 0 ? form->Chart2 : form->Chart1;
-        Picture(*chart);
+        mForm->PageControl1->setCurrentIndex(page);
+        Chart* chart = page == 0 ? mForm->Chart2 : mForm->Chart1;
+        pictureOf(*chart);
         QCOMPARE(chart->xAxis->tickVector().constLast(), 1000.0);
         QCOMPARE(chart->xAxis->tickVectorLabels().constLast(), thousand);
     }
@@ -169,21 +167,21 @@ void DrawingTest::axisLabelsFollowALocaleChange()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY(openForm());
-    form->Timer2Timer();
-    LetEventLoopRun();
-    const QImage english = Picture(*form->Chart2);
-    QCOMPARE(form->Chart2->xAxis->tickVectorLabels().constLast(), QStringLiteral("1,000"));
+    mForm->Timer2Timer();
+    letEventLoopRun();
+    const QImage english = pictureOf(*mForm->Chart2);
+    QCOMPARE(mForm->Chart2->xAxis->tickVectorLabels().constLast(), QStringLiteral("1,000"));
 
-    form->setLocale(QLocale(QLocale::French, QLocale::France));
-    LetEventLoopRun();
-    const QImage french = Picture(*form->Chart2);
-    QCOMPARE(form->Chart2->xAxis->tickVectorLabels().constLast(), QStringLiteral("1\u202F000"));
+    mForm->setLocale(QLocale(QLocale::French, QLocale::France));
+    letEventLoopRun();
+    const QImage french = pictureOf(*mForm->Chart2);
+    QCOMPARE(mForm->Chart2->xAxis->tickVectorLabels().constLast(), QStringLiteral("1\u202F000"));
     QVERIFY(french != english);
 
     // The other page's chart follows as well, though it was not shown when the locale changed.
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    Picture(*form->Chart1);
-    QCOMPARE(form->Chart1->xAxis->tickVectorLabels().constLast(), QStringLiteral("1\u202F000"));
+    mForm->PageControl1->setCurrentWidget(mForm->TabSheet2);
+    pictureOf(*mForm->Chart1);
+    QCOMPARE(mForm->Chart1->xAxis->tickVectorLabels().constLast(), QStringLiteral("1\u202F000"));
 }
 
 void DrawingTest::bevelLiesOnTheOutermostPixels_data()
@@ -200,38 +198,41 @@ void DrawingTest::bevelLiesOnTheOutermostPixels()
 {
     QFETCH(QString, name);
     QVERIFY(openForm());
-    auto* chart = Named<Chart>(*form, name);
-    form->PageControl1->setCurrentWidget(chart->parentWidget());
-    const QImage picture = Picture(*chart);
+    auto* chart = named<Chart>(*mForm, name);
+    mForm->PageControl1->setCurrentWidget(chart->parentWidget());
+    const QImage picture = pictureOf(*chart);
     const int w = picture.width();
     const int h = picture.height();
     const QColor light = chart->palette().color(QPalette::Light);
     const QColor dark = chart->palette().color(QPalette::Dark);
-    const QColor panel = PanelOf(*chart);
+    const QColor panel = panelOf(*chart);
 
-    QVERIFY(AllPixels(picture, Exactly(light), QRect(0, 0, w - 1, 1)));
-    QVERIFY(AllPixels(picture, Exactly(light), QRect(0, 0, 1, h - 1)));
-    QVERIFY(AllPixels(picture, Exactly(dark), QRect(0, h - 1, w, 1)));
-    QVERIFY(AllPixels(picture, Exactly(dark), QRect(w - 1, 0, 1, h)));
-    QVERIFY(AllPixels(picture, Exactly(panel), QRect(1, h - 2, 3, 1)));
-    QVERIFY(AllPixels(picture, Exactly(panel), QRect(w - 2, 1, 1, 3)));
+    QVERIFY(allPixels(picture, exactly(light), QRect(0, 0, w - 1, 1)));
+    QVERIFY(allPixels(picture, exactly(light), QRect(0, 0, 1, h - 1)));
+    QVERIFY(allPixels(picture, exactly(dark), QRect(0, h - 1, w, 1)));
+    QVERIFY(allPixels(picture, exactly(dark), QRect(w - 1, 0, 1, h)));
+    QVERIFY(allPixels(picture, exactly(panel), QRect(1, h - 2, 3, 1)));
+    QVERIFY(allPixels(picture, exactly(panel), QRect(w - 2, 1, 1, 3)));
 
     const QRect frame = chart->plotArea();
-    QVERIFY(AllPixels(picture, Exactly(Black), QRect(frame.left(), frame.top(), frame.width(), 1)));
-    QVERIFY(AllPixels(picture, Exactly(Black), QRect(frame.left(), frame.bottom(), frame.width(), 1)));
-    QVERIFY(AllPixels(picture, Exactly(Black), QRect(frame.left(), frame.top(), 1, frame.height())));
-    QVERIFY(AllPixels(picture, Exactly(Black), QRect(frame.right(), frame.top(), 1, frame.height())));
+    QVERIFY(allPixels(picture, exactly(Black), QRect(frame.left(), frame.top(), frame.width(), 1)));
+    QVERIFY(
+        allPixels(picture, exactly(Black), QRect(frame.left(), frame.bottom(), frame.width(), 1)));
+    QVERIFY(
+        allPixels(picture, exactly(Black), QRect(frame.left(), frame.top(), 1, frame.height())));
+    QVERIFY(
+        allPixels(picture, exactly(Black), QRect(frame.right(), frame.top(), 1, frame.height())));
 }
 
 // The strip lies over the wave chart's left-most column, so that column shows the strip's shadow.
 void DrawingTest::sourceStripShadowsTheWaveChartsEdge()
 {
     QVERIFY(openForm());
-    const QImage page = Picture(*form->TabSheet1);
-    const QRect strip = form->Chart3->geometry();
-    QCOMPARE(strip.right(), form->Chart2->x());
-    const QColor dark = form->Chart3->palette().color(QPalette::Dark);
-    QVERIFY(AllPixels(page, Exactly(dark), QRect(strip.right(), strip.top(), 1, strip.height())));
+    const QImage page = pictureOf(*mForm->TabSheet1);
+    const QRect strip = mForm->Chart3->geometry();
+    QCOMPARE(strip.right(), mForm->Chart2->x());
+    const QColor dark = mForm->Chart3->palette().color(QPalette::Dark);
+    QVERIFY(allPixels(page, exactly(dark), QRect(strip.right(), strip.top(), 1, strip.height())));
 }
 
 void DrawingTest::gridAndTicksEndOnTheFrame_data()
@@ -250,21 +251,23 @@ void DrawingTest::gridAndTicksEndOnTheFrame()
     QFETCH(QString, name);
     QFETCH(double, top);
     QVERIFY(openForm());
-    auto* chart = Named<Chart>(*form, name);
-    form->PageControl1->setCurrentWidget(chart->parentWidget());
-    const QImage picture = Picture(*chart);
+    auto* chart = named<Chart>(*mForm, name);
+    mForm->PageControl1->setCurrentWidget(chart->parentWidget());
+    const QImage picture = pictureOf(*chart);
     const QRect frame = chart->plotArea();
-    const QColor panel = PanelOf(*chart);
+    const QColor panel = panelOf(*chart);
 
     QCOMPARE(chart->yAxis->tickVector().constLast(), top);
-    QVERIFY(Exactly(Black)(picture.pixel(frame.left() - 2, frame.top())));
-    QVERIFY(Exactly(panel)(picture.pixel(frame.left() - 2, frame.top() - 1)));
+    QVERIFY(exactly(Black)(picture.pixel(frame.left() - 2, frame.top())));
+    QVERIFY(exactly(panel)(picture.pixel(frame.left() - 2, frame.top() - 1)));
     QCOMPARE(chart->xAxis->tickVector().constLast(), 1000.0);
-    QVERIFY(Exactly(Black)(picture.pixel(frame.right(), frame.bottom() + 2)));
-    QVERIFY(Exactly(panel)(picture.pixel(frame.right() + 1, frame.bottom() + 2)));
+    QVERIFY(exactly(Black)(picture.pixel(frame.right(), frame.bottom() + 2)));
+    QVERIFY(exactly(panel)(picture.pixel(frame.right() + 1, frame.bottom() + 2)));
 
-    QVERIFY(AllPixels(picture, Exactly(panel), QRect(frame.left(), frame.top() - 1, frame.width(), 1)));
-    QVERIFY(AllPixels(picture, Exactly(panel), QRect(frame.right() + 1, frame.top(), 1, frame.height())));
+    QVERIFY(
+        allPixels(picture, exactly(panel), QRect(frame.left(), frame.top() - 1, frame.width(), 1)));
+    QVERIFY(allPixels(picture, exactly(panel),
+                      QRect(frame.right() + 1, frame.top(), 1, frame.height())));
 }
 
 // At amplitude 100 the crests lie on the frame's top row and the troughs on its bottom row, the
@@ -274,27 +277,27 @@ void DrawingTest::gridAndTicksEndOnTheFrame()
 void DrawingTest::wavesAreDrawnWholeUpToTheFrame()
 {
     QVERIFY(openForm());
-    form->scrolla->setValue(0);
-    QCOMPARE(form->State.SingleAmplitude, 100.0);
-    form->Timer2Timer();
-    LetEventLoopRun();
-    const QImage wave = Picture(*form->Chart2);
-    const QRect frame = form->Chart2->plotArea();
-    QCOMPARE(PixelBounds(wave, Exactly(Red)), frame);
+    mForm->scrolla->setValue(0);
+    QCOMPARE(mForm->State.SingleAmplitude, 100.0);
+    mForm->Timer2Timer();
+    letEventLoopRun();
+    const QImage wave = pictureOf(*mForm->Chart2);
+    const QRect frame = mForm->Chart2->plotArea();
+    QCOMPARE(pixelBounds(wave, exactly(Red)), frame);
     for (int x = frame.left(); x <= frame.right(); ++x)
-        QVERIFY2(CountPixels(wave, Exactly(Red), QRect(x, frame.top(), 1, frame.height())) > 0,
+        QVERIFY2(countPixels(wave, exactly(Red), QRect(x, frame.top(), 1, frame.height())) > 0,
                  qPrintable(QStringLiteral("no wave in column %1").arg(x)));
 
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->Timer1Timer();
-    LetEventLoopRun();
-    const QImage pair = Picture(*form->Chart1);
-    const QRect pairFrame = form->Chart1->plotArea();
-    const QRect red = PixelBounds(pair, Exactly(Red));
-    QCOMPARE(red.top(), qRound(RowOf(*form->Chart1, 20, PairTop)));
-    QCOMPARE(red.bottom(), qRound(RowOf(*form->Chart1, -20, PairTop)));
+    mForm->PageControl1->setCurrentWidget(mForm->TabSheet2);
+    mForm->Timer1Timer();
+    letEventLoopRun();
+    const QImage pair = pictureOf(*mForm->Chart1);
+    const QRect pairFrame = mForm->Chart1->plotArea();
+    const QRect red = pixelBounds(pair, exactly(Red));
+    QCOMPARE(red.top(), qRound(rowOf(*mForm->Chart1, 20, PairTop)));
+    QCOMPARE(red.bottom(), qRound(rowOf(*mForm->Chart1, -20, PairTop)));
     for (const QColor& colour : {Red, Green, Blue}) {
-        const QRect curve = PixelBounds(pair, Exactly(colour));
+        const QRect curve = pixelBounds(pair, exactly(colour));
         QCOMPARE(curve.left(), pairFrame.left());
         QCOMPARE(curve.right(), pairFrame.right());
     }
@@ -322,25 +325,25 @@ void DrawingTest::hiddenCurvesAreNotDrawn()
     QFETCH(bool, green);
     QFETCH(bool, blue);
     QVERIFY(openForm());
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->Timer1Timer();
-    LetEventLoopRun();
-    QCheckBox* const boxes[] = {nullptr, form->chw1, form->chw2, form->chw3};
+    mForm->PageControl1->setCurrentWidget(mForm->TabSheet2);
+    mForm->Timer1Timer();
+    letEventLoopRun();
+    QCheckBox* const boxes[] = {nullptr, mForm->chw1, mForm->chw2, mForm->chw3};
 
     for (const int box : unticked)
         boxes[box]->click();
-    LetEventLoopRun();
-    QImage picture = Picture(*form->Chart1);
-    QCOMPARE(CountPixels(picture, Exactly(Red)) > 0, red);
-    QCOMPARE(CountPixels(picture, Exactly(Green)) > 0, green);
-    QCOMPARE(CountPixels(picture, Exactly(Blue)) > 0, blue);
+    letEventLoopRun();
+    QImage picture = pictureOf(*mForm->Chart1);
+    QCOMPARE(countPixels(picture, exactly(Red)) > 0, red);
+    QCOMPARE(countPixels(picture, exactly(Green)) > 0, green);
+    QCOMPARE(countPixels(picture, exactly(Blue)) > 0, blue);
 
     for (const int box : unticked)
         boxes[box]->click();
-    LetEventLoopRun();
-    picture = Picture(*form->Chart1);
+    letEventLoopRun();
+    picture = pictureOf(*mForm->Chart1);
     for (const QColor& colour : {Red, Green, Blue})
-        QVERIFY(CountPixels(picture, Exactly(colour)) > 0);
+        QVERIFY(countPixels(picture, exactly(colour)) > 0);
 }
 
 void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip_data()
@@ -360,34 +363,38 @@ void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip()
     QFETCH(int, amplitudeBar);
     QFETCH(double, timeBefore);
     QVERIFY(openForm());
-    form->scrolla->setValue(amplitudeBar);
-    form->State.SimTime = timeBefore;
-    form->Timer2Timer();
-    LetEventLoopRun();
-    const double source = form->Series4->point(0).y;
-    QCOMPARE(form->Series3->point(0).y, source);
+    mForm->scrolla->setValue(amplitudeBar);
+    mForm->State.SimTime = timeBefore;
+    mForm->Timer2Timer();
+    letEventLoopRun();
+    const double source = mForm->Series4->point(0).y;
+    QCOMPARE(mForm->Series3->point(0).y, source);
 
-    Chart& strip = *form->Chart3;
-    Chart& waveChart = *form->Chart2;
+    Chart& strip = *mForm->Chart3;
+    Chart& waveChart = *mForm->Chart2;
     const QRect stripFrame = strip.plotArea();
     const QRect waveFrame = waveChart.plotArea();
     // Both plots span the same rows of the page.
     QCOMPARE(strip.y() + stripFrame.top(), waveChart.y() + waveFrame.top());
     QCOMPARE(stripFrame.height(), waveFrame.height());
 
-    const QRect dot = DotBounds(strip);
+    const QRect dot = dotBounds(strip);
     QVERIFY(!dot.isNull());
     const double dotMiddleRow = (dot.top() + dot.bottom() + 1) / 2.0;
-    const double sourceRow = RowOf(strip, source, WaveTop);
+    const double sourceRow = rowOf(strip, source, WaveTop);
     QVERIFY2(std::abs(dotMiddleRow - sourceRow) <= 0.5,
-             qPrintable(QStringLiteral("dot centred on row %1, the source's row is %2").arg(dotMiddleRow).arg(sourceRow)));
+             qPrintable(QStringLiteral("dot centred on row %1, the source's row is %2")
+                            .arg(dotMiddleRow)
+                            .arg(sourceRow)));
     const double dotMiddleColumn = (dot.left() + dot.right() + 1) / 2.0;
     const double stripMiddle = (stripFrame.left() + stripFrame.right()) / 2.0;
     QVERIFY2(std::abs(dotMiddleColumn - stripMiddle) <= 0.5,
-             qPrintable(QStringLiteral("dot centred on column %1 of a plot centred on %2").arg(dotMiddleColumn).arg(stripMiddle)));
+             qPrintable(QStringLiteral("dot centred on column %1 of a plot centred on %2")
+                            .arg(dotMiddleColumn)
+                            .arg(stripMiddle)));
 
-    const QImage wave = Picture(waveChart);
-    QVERIFY(Exactly(Red)(wave.pixel(waveFrame.left(), qRound(RowOf(waveChart, source, WaveTop)))));
+    const QImage wave = pictureOf(waveChart);
+    QVERIFY(exactly(Red)(wave.pixel(waveFrame.left(), qRound(rowOf(waveChart, source, WaveTop)))));
 }
 
 // A circle of half-size 5 outlined by a black line one pixel wide: the outline's middle is 10
@@ -396,18 +403,20 @@ void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip()
 void DrawingTest::sourceDotIsTenPixelsAcrossWithABlackOutline()
 {
     QVERIFY(openForm());
-    form->Timer2Timer();
-    LetEventLoopRun();
-    const QRect dot = DotBounds(*form->Chart3);
+    mForm->Timer2Timer();
+    letEventLoopRun();
+    const QRect dot = dotBounds(*mForm->Chart3);
     QCOMPARE(dot.size(), QSize(12, 12));
 
-    const QImage picture = Picture(*form->Chart3);
+    const QImage picture = pictureOf(*mForm->Chart3);
     const QPoint centre(dot.left() + dot.width() / 2, dot.top() + dot.height() / 2);
-    QVERIFY(Exactly(Red)(picture.pixel(centre)));
-    for (const QPoint rim : {QPoint(dot.left() + 1, centre.y()), QPoint(dot.right() - 1, centre.y()),
-                             QPoint(centre.x(), dot.top() + 1), QPoint(centre.x(), dot.bottom() - 1)}) {
+    QVERIFY(exactly(Red)(picture.pixel(centre)));
+    for (const QPoint rim :
+         {QPoint(dot.left() + 1, centre.y()), QPoint(dot.right() - 1, centre.y()),
+          QPoint(centre.x(), dot.top() + 1), QPoint(centre.x(), dot.bottom() - 1)}) {
         const QColor colour = picture.pixelColor(rim);
-        QVERIFY2(colour.red() <= 160, qPrintable(QStringLiteral("rim pixel %1").arg(colour.name())));
+        QVERIFY2(colour.red() <= 160,
+                 qPrintable(QStringLiteral("rim pixel %1").arg(colour.name())));
     }
 }
 
@@ -415,22 +424,23 @@ void DrawingTest::sourceDotIsTenPixelsAcrossWithABlackOutline()
 void DrawingTest::sourceStripDrawsNoAxesLabelsOrGrid()
 {
     QVERIFY(openForm());
-    Chart& strip = *form->Chart3;
+    Chart& strip = *mForm->Chart3;
     const PixelTest stillPart = [&strip](QRgb pixel) {
-        return Exactly(PanelOf(strip))(pixel) || Exactly(Black)(pixel)
-               || Exactly(strip.palette().color(QPalette::Light))(pixel)
-               || Exactly(strip.palette().color(QPalette::Dark))(pixel);
+        return exactly(panelOf(strip))(pixel) || exactly(Black)(pixel)
+            || exactly(strip.palette().color(QPalette::Light))(pixel)
+            || exactly(strip.palette().color(QPalette::Dark))(pixel);
     };
-    QVERIFY(AllPixels(Picture(strip), stillPart, QRect(QPoint(0, 0), strip.size())));
+    QVERIFY(allPixels(pictureOf(strip), stillPart, QRect(QPoint(0, 0), strip.size())));
 
-    form->Timer2Timer();
-    LetEventLoopRun();
-    const QRect dot = DotBounds(strip);
-    const QImage picture = Picture(strip);
+    mForm->Timer2Timer();
+    letEventLoopRun();
+    const QRect dot = dotBounds(strip);
+    const QImage picture = pictureOf(strip);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             if (!dot.contains(x, y))
-                QVERIFY2(stillPart(picture.pixel(x, y)), qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+                QVERIFY2(stillPart(picture.pixel(x, y)),
+                         qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
         }
     }
 }
@@ -458,22 +468,24 @@ void DrawingTest::backgroundsAreTheButtonFace()
     }
     QVERIFY(openForm());
 
-    const QImage window = Picture(*form);
+    const QImage window = pictureOf(*mForm);
     QCOMPARE(window.pixelColor(window.width() - 5, window.height() / 2), button);
     QCOMPARE(window.pixelColor(window.width() / 2, window.height() - 5), button);
     // The tab in front runs into its page without a seam.
-    const QTabBar* tabs = form->PageControl1->tabBar();
-    const QRect tab(tabs->mapTo(form.get(), tabs->tabRect(0).topLeft()), tabs->tabRect(0).size());
+    const QTabBar* tabs = mForm->PageControl1->tabBar();
+    const QRect tab(tabs->mapTo(mForm.get(), tabs->tabRect(0).topLeft()), tabs->tabRect(0).size());
     QCOMPARE(window.pixelColor(tab.center().x(), tab.bottom()), button);
-    QCOMPARE(MostCommonColour(SeenIn(*form, *form->TabSheet1)), button);
-    QCOMPARE(MostCommonColour(SeenIn(*form, *form->GroupBox1)), button);
-    QCOMPARE(PanelOf(*form->Chart2), button);
-    QCOMPARE(PanelOf(*form->Chart3), button);
+    QCOMPARE(mostCommonColour(seenIn(*mForm, *mForm->TabSheet1)), button);
+    QCOMPARE(mostCommonColour(seenIn(*mForm, *mForm->GroupBox1)), button);
+    QCOMPARE(panelOf(*mForm->Chart2), button);
+    QCOMPARE(panelOf(*mForm->Chart3), button);
     // Below the white chart of the second page.
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    const QImage pairPage = SeenIn(*form, *form->TabSheet2);
-    const int belowChart = form->Chart1->geometry().bottom() + 1;
-    QCOMPARE(MostCommonColour(pairPage.copy(0, belowChart, pairPage.width(), pairPage.height() - belowChart)), button);
+    mForm->PageControl1->setCurrentWidget(mForm->TabSheet2);
+    const QImage pairPage = seenIn(*mForm, *mForm->TabSheet2);
+    const int belowChart = mForm->Chart1->geometry().bottom() + 1;
+    QCOMPARE(mostCommonColour(
+                 pairPage.copy(0, belowChart, pairPage.width(), pairPage.height() - belowChart)),
+             button);
 }
 
 QTEST_MAIN(DrawingTest)

@@ -6,13 +6,13 @@
 //                                     (U+202F) or the character itself
 //   KYMALO_EXPECTED_SCALE             the device pixel ratio the window must get
 //   KYMALO_MISSING_FONT               a family that the font configuration hides
+#include "pixels.h"
 #include "startup/application.h"
 #include "widgets/chart.h"
 #include "window/unit1.h"
-
-#include "pixels.h"
 #include "window_probe.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -23,7 +23,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -41,7 +40,7 @@ namespace {
 QtMessageHandler gPreviousHandler = nullptr;
 QStringList gMessages;
 
-void RecordMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void recordMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
         gMessages.append(message);
@@ -56,7 +55,7 @@ struct Crossing {
     int width = 0;
 };
 
-Crossing Cross(const QImage& picture, QPoint from, QPoint step, const PixelTest& test)
+Crossing cross(const QImage& picture, QPoint from, QPoint step, const PixelTest& test)
 {
     while (picture.valid(from) && !test(picture.pixel(from)))
         from += step;
@@ -67,7 +66,7 @@ Crossing Cross(const QImage& picture, QPoint from, QPoint step, const PixelTest&
     return crossing;
 }
 
-QString Described(const QWidget* widget)
+QString described(const QWidget* widget)
 {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return QStringLiteral("label \"%1\"").arg(label->text());
@@ -78,14 +77,15 @@ QString Described(const QWidget* widget)
 
 // Every text of the page in front whole: each control at least as large as its text needs, and
 // inside its parent. A page is laid out for good only once it is shown, so each is judged in front.
-QStringList TextsThatDoNotFit(const TForm1& form)
+QStringList textsThatDoNotFit(const TForm1& form)
 {
     QStringList cut;
     QList<const QWidget*> controls;
     for (const QLabel* label : form.findChildren<QLabel*>())
         controls.append(label);
     for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
-        if (qobject_cast<const QCheckBox*>(button) != nullptr || qobject_cast<const QToolButton*>(button) != nullptr)
+        if (qobject_cast<const QCheckBox*>(button) != nullptr
+            || qobject_cast<const QToolButton*>(button) != nullptr)
             controls.append(button);
     }
     for (const QWidget* control : controls) {
@@ -96,14 +96,14 @@ QStringList TextsThatDoNotFit(const TForm1& form)
         const QRect placed = control->geometry();
         if (needed.width() > placed.width() || needed.height() > placed.height())
             cut.append(QStringLiteral("%1 needs %2x%3, has %4x%5")
-                           .arg(Described(control))
+                           .arg(described(control))
                            .arg(needed.width())
                            .arg(needed.height())
                            .arg(placed.width())
                            .arg(placed.height()));
         else if (!control->parentWidget()->rect().contains(placed))
             cut.append(QStringLiteral("%1 at %2,%3 %4x%5 leaves its parent of %6x%7")
-                           .arg(Described(control))
+                           .arg(described(control))
                            .arg(placed.x())
                            .arg(placed.y())
                            .arg(placed.width())
@@ -132,7 +132,8 @@ QStringList TextsThatDoNotFit(const TForm1& form)
     qreal blockTop = legend->documentMargin();
     qreal lastBaseline = 0;
     for (QTextBlock block = legend->begin(); block.isValid(); block = block.next()) {
-        const qreal blockHeight = legend->documentLayout()->blockBoundingRect(block).height();  // lays it out
+        const qreal blockHeight =
+            legend->documentLayout()->blockBoundingRect(block).height();  // lays it out
         const QTextLayout* lines = block.layout();
         if (lines->lineCount() > 0) {
             const QTextLine last = lines->lineAt(lines->lineCount() - 1);
@@ -170,8 +171,8 @@ private:
 
 void EnvironmentTest::initTestCase()
 {
-    gPreviousHandler = qInstallMessageHandler(RecordMessages);
-    ConfigureApplication(*qApp);
+    gPreviousHandler = qInstallMessageHandler(recordMessages);
+    configureApplication(*qApp);
 }
 
 void EnvironmentTest::init()
@@ -196,7 +197,7 @@ void EnvironmentTest::everyTextFitsAtStartAndAtTheLongestValues()
         QStringList cut;
         for (int page : {0, 1}) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-            cut += TextsThatDoNotFit(f);
+            cut += textsThatDoNotFit(f);
         }
         return cut;
     };
@@ -222,7 +223,8 @@ void EnvironmentTest::everyTextFitsAtStartAndAtTheLongestValues()
 
 void EnvironmentTest::periodAndFrequencyUseTheLocalesSeparator()
 {
-    const QString point = qEnvironmentVariable("KYMALO_EXPECTED_DECIMAL_POINT", QStringLiteral("."));
+    const QString point =
+        qEnvironmentVariable("KYMALO_EXPECTED_DECIMAL_POINT", QStringLiteral("."));
     TForm1& f = *mForm;
     QTest::keyClick(f.scrollv, Qt::Key_Right);  // 100 m at 31 m/s
     QCOMPARE(f.Label9->text(), QStringLiteral("3") + point + QStringLiteral("226 s"));
@@ -243,12 +245,13 @@ void EnvironmentTest::axisLabelsGroupThousandsAsTheLocaleDoes()
     TForm1& f = *mForm;
     f.Timer2Timer();
     f.Timer1Timer();
-    LetEventLoopRun();
+    letEventLoopRun();
     for (int page : {0, 1}) {
         f.PageControl1->setCurrentIndex(page);
         Chart* chart = page == 0 ? f.Chart2 : f.Chart1;
-        Picture(*chart);
-        QCOMPARE(chart->xAxis->tickVectorLabels().constLast(), QStringLiteral("1") + separator + QStringLiteral("000"));
+        pictureOf(*chart);
+        QCOMPARE(chart->xAxis->tickVectorLabels().constLast(),
+                 QStringLiteral("1") + separator + QStringLiteral("000"));
     }
 }
 
@@ -276,51 +279,67 @@ void EnvironmentTest::linesAreOneLayoutPixelWide()
     const int thinnest = qFloor(scale);
     const int thickest = qCeil(scale);
     const auto inDevice = [scale](double layout) { return int(std::floor(layout * scale)); };
-    const auto isWidth = [thinnest, thickest](int width) { return width >= thinnest && width <= thickest; };
+    const auto isWidth = [thinnest, thickest](int width) {
+        return width >= thinnest && width <= thickest;
+    };
 
     f.scrolla->setValue(100);  // amplitude 0: the wave lies flat along 0
     f.Timer2Timer();
-    LetEventLoopRun();
+    letEventLoopRun();
     Chart& chart = *f.Chart2;
-    const QImage picture = Picture(chart);
+    const QImage picture = pictureOf(chart);
     const QRect frame = chart.plotArea();
     const double zeroRow = frame.top() + (frame.height() - 1) / 2.0;
     const double quarterRow = frame.top() + (frame.height() - 1) / 4.0;  // 50: between grid lines
-    const PixelTest black = Exactly(Qt::black);
+    const PixelTest black = exactly(Qt::black);
 
     // Each crossing starts off its line and crosses it whole.
     QList<int> widths;
-    widths << Cross(picture, {inDevice(frame.left() - 2), inDevice(quarterRow)}, {1, 0}, black).width;
-    widths << Cross(picture, {inDevice(frame.right() + 3), inDevice(quarterRow)}, {-1, 0}, black).width;
-    const Crossing frameTop = Cross(picture, {inDevice(frame.left() + 50), inDevice(frame.top() - 3)}, {0, 1}, black);
+    widths
+        << cross(picture, {inDevice(frame.left() - 2), inDevice(quarterRow)}, {1, 0}, black).width;
+    widths << cross(picture, {inDevice(frame.right() + 3), inDevice(quarterRow)}, {-1, 0}, black)
+                  .width;
+    const Crossing frameTop =
+        cross(picture, {inDevice(frame.left() + 50), inDevice(frame.top() - 3)}, {0, 1}, black);
     widths << frameTop.width;
-    const Crossing wave = Cross(picture, {inDevice(frame.left() + 50), inDevice(zeroRow - 3)}, {0, 1}, Exactly(Qt::red));
+    const Crossing wave = cross(picture, {inDevice(frame.left() + 50), inDevice(zeroRow - 3)},
+                                {0, 1}, exactly(Qt::red));
     widths << wave.width;
-    widths << Cross(picture, {inDevice(5), picture.height() - 1}, {0, -1}, Exactly(chart.palette().color(QPalette::Dark))).width;
+    widths << cross(picture, {inDevice(5), picture.height() - 1}, {0, -1},
+                    exactly(chart.palette().color(QPalette::Dark)))
+                  .width;
     // The grid is dotted: its widest crossing in a stretch of columns between two vertical lines.
     int grid = 0;
     for (int x = inDevice(frame.left() + 5); x < inDevice(frame.left() + 25); ++x)
-        grid = std::max(grid, Cross(picture, {x, inDevice(quarterRow - 6)}, {0, 1}, Exactly(QColor(200, 200, 200))).width);
+        grid = std::max(
+            grid,
+            cross(picture, {x, inDevice(quarterRow - 6)}, {0, 1}, exactly(QColor(200, 200, 200)))
+                .width);
     widths << grid;
     for (const int width : widths)
-        QVERIFY2(isWidth(width), qPrintable(QStringLiteral("a line %1 device pixels wide at scale %2").arg(width).arg(scale)));
+        QVERIFY2(
+            isWidth(width),
+            qPrintable(
+                QStringLiteral("a line %1 device pixels wide at scale %2").arg(width).arg(scale)));
     QVERIFY2(widths.contains(thickest), "every line only one device pixel wide");
 
     // The tick mark of the top of the range lies on the frame's top row, not half a pixel off it.
-    const Crossing topTick = Cross(picture, {inDevice(frame.left() - 2), inDevice(frame.top() - 3)}, {0, 1}, black);
+    const Crossing topTick =
+        cross(picture, {inDevice(frame.left() - 2), inDevice(frame.top() - 3)}, {0, 1}, black);
     QCOMPARE(topTick.start, frameTop.start);
     QCOMPARE(topTick.width, frameTop.width);
     // The wave lies within the device pixels of its layout row.
-    QVERIFY2(wave.start >= inDevice(zeroRow) && wave.start + wave.width <= qCeil((zeroRow + 1) * scale),
-             qPrintable(QStringLiteral("the wave on device rows %1 to %2, its layout row on %3 to %4")
-                            .arg(wave.start)
-                            .arg(wave.start + wave.width - 1)
-                            .arg(inDevice(zeroRow))
-                            .arg(qCeil((zeroRow + 1) * scale) - 1)));
+    QVERIFY2(
+        wave.start >= inDevice(zeroRow) && wave.start + wave.width <= qCeil((zeroRow + 1) * scale),
+        qPrintable(QStringLiteral("the wave on device rows %1 to %2, its layout row on %3 to %4")
+                       .arg(wave.start)
+                       .arg(wave.start + wave.width - 1)
+                       .arg(inDevice(zeroRow))
+                       .arg(qCeil((zeroRow + 1) * scale) - 1)));
 
     // The dot, at 0 in the middle of the strip, has a smoothed outline: add up how much of each
     // pixel across its left rim is black.
-    const QImage strip = Picture(*f.Chart3);
+    const QImage strip = pictureOf(*f.Chart3);
     const QColor panel = strip.pixelColor(2, 2);
     const QRect inside = f.Chart3->plotArea().adjusted(1, 1, -1, -1);
     const int dotRow = inDevice(inside.top() + (inside.height() - 1) / 2.0 + 0.5);
@@ -331,7 +350,8 @@ void EnvironmentTest::linesAreOneLayoutPixelWide()
         const double redShare = pixel.redF() - pixel.greenF();
         outline += std::max(0.0, 1 - panelShare - redShare);
     }
-    QVERIFY2(std::abs(outline - scale) < 0.35, qPrintable(QStringLiteral("an outline %1 device pixels wide").arg(outline)));
+    QVERIFY2(std::abs(outline - scale) < 0.35,
+             qPrintable(QStringLiteral("an outline %1 device pixels wide").arg(outline)));
 }
 
 void EnvironmentTest::missingPreferredFontFallsBackSilently()
@@ -340,11 +360,13 @@ void EnvironmentTest::missingPreferredFontFallsBackSilently()
     if (missing.isEmpty())
         QSKIP("every font is there");
     const QFontInfo used(mForm->Label1->font());
-    QVERIFY2(used.family().compare(missing, Qt::CaseInsensitive) != 0, "the font configuration did not hide it");
+    QVERIFY2(used.family().compare(missing, Qt::CaseInsensitive) != 0,
+             "the font configuration did not hide it");
     QVERIFY2(!used.family().isEmpty(), "no font at all");
     // The stand-in here (DejaVu Sans) runs wider than FreeSans: the window takes it smaller, so
     // that the texts keep their places.
-    QVERIFY2(used.pixelSize() < 11 && used.pixelSize() >= 8, qPrintable(QString::number(used.pixelSize())));
+    QVERIFY2(used.pixelSize() < 11 && used.pixelSize() >= 8,
+             qPrintable(QString::number(used.pixelSize())));
     // Whatever stands in for it draws the digits: a text of the window has a width.
     QVERIFY(mForm->Label3->width() > 0 && mForm->Label3->sizeHint().width() > 0);
 }

@@ -2,7 +2,6 @@
 // all round its edge, and the mark moves nothing and covers nothing inside the edge.
 #include "startup/application.h"
 #include "window/unit1.h"
-
 #include "window_probe.h"
 
 #include <QScreen>
@@ -17,7 +16,7 @@ namespace {
 // How far in from a control's edge its focus mark may reach.
 constexpr int MarkDepth = 2;
 
-QList<QRect> Layout(const QWidget& page)
+QList<QRect> layoutOf(const QWidget& page)
 {
     QList<QRect> places;
     for (const QWidget* widget : page.findChildren<QWidget*>())
@@ -27,7 +26,7 @@ QList<QRect> Layout(const QWidget& page)
 
 // What the screen shows of the control: the window's painted pixels, not a fresh drawing of the
 // control, so that a part left unrepainted when the focus came or went shows too.
-QImage OnScreen(const QWidget& control)
+QImage onScreen(const QWidget& control)
 {
     const QWidget* window = control.window();
     const QPoint corner = control.mapTo(window, QPoint(0, 0));
@@ -37,7 +36,7 @@ QImage OnScreen(const QWidget& control)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-bool OnTheEdge(const QImage& image, int x, int y, int depth)
+bool onTheEdge(const QImage& image, int x, int y, int depth)
 {
     return x < depth || y < depth || x >= image.width() - depth || y >= image.height() - depth;
 }
@@ -48,7 +47,7 @@ class FocusMarkTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ConfigureApplication(*qApp); }
+    void initTestCase() { configureApplication(*qApp); }
     void init();
     void cleanup() { mForm.reset(); }
 
@@ -83,20 +82,20 @@ void FocusMarkTest::focusIsMarkedAllRoundWithoutMovingAnything()
     QFETCH(int, page);
     QFETCH(QString, control);
     mForm->PageControl1->setCurrentIndex(page);
-    QWidget* target = Named(*mForm, control);
+    QWidget* target = named(*mForm, control);
     QWidget* sheet = mForm->PageControl1->currentWidget();
     // The focus rests on the tabs, as when the page was just chosen.
     mForm->PageControl1->tabBar()->setFocus(Qt::MouseFocusReason);
-    LetEventLoopRun();
-    const QImage unfocused = OnScreen(*target);
-    const QList<QRect> layout = Layout(*sheet);
+    letEventLoopRun();
+    const QImage unfocused = onScreen(*target);
+    const QList<QRect> layout = layoutOf(*sheet);
 
     target->setFocus(Qt::TabFocusReason);
-    LetEventLoopRun();
+    letEventLoopRun();
     QVERIFY(target->hasFocus());
-    const QImage focused = OnScreen(*target);
+    const QImage focused = onScreen(*target);
     QCOMPARE(focused.size(), unfocused.size());
-    QCOMPARE(Layout(*sheet), layout);
+    QCOMPARE(layoutOf(*sheet), layout);
 
     // The whole outline takes the mark, and nothing deeper in changes.
     const QRgb mark = target->palette().color(QPalette::Highlight).rgb();
@@ -104,9 +103,9 @@ void FocusMarkTest::focusIsMarkedAllRoundWithoutMovingAnything()
     for (int y = 0; y < focused.height(); ++y) {
         for (int x = 0; x < focused.width(); ++x) {
             const bool changed = focused.pixel(x, y) != unfocused.pixel(x, y);
-            if (OnTheEdge(focused, x, y, 1) && focused.pixel(x, y) != mark)
+            if (onTheEdge(focused, x, y, 1) && focused.pixel(x, y) != mark)
                 wrong.append(QStringLiteral("(%1, %2) on the outline is not marked").arg(x).arg(y));
-            else if (changed && !OnTheEdge(focused, x, y, MarkDepth))
+            else if (changed && !onTheEdge(focused, x, y, MarkDepth))
                 wrong.append(QStringLiteral("(%1, %2) inside the edge changed").arg(x).arg(y));
         }
     }
@@ -114,8 +113,8 @@ void FocusMarkTest::focusIsMarkedAllRoundWithoutMovingAnything()
 
     // Once the focus has gone, so has the mark.
     mForm->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
-    LetEventLoopRun();
-    QCOMPARE(OnScreen(*target), unfocused);
+    letEventLoopRun();
+    QCOMPARE(onScreen(*target), unfocused);
 }
 
 QTEST_MAIN(FocusMarkTest)

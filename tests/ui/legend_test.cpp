@@ -2,7 +2,6 @@
 // wheeled or dragged over it; its text can still be selected and copied.
 #include "startup/application.h"
 #include "window/unit1.h"
-
 #include "window_probe.h"
 
 #include <QClipboard>
@@ -24,7 +23,7 @@ class LegendTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ConfigureApplication(*qApp); }
+    void initTestCase() { configureApplication(*qApp); }
     void init();
     void cleanup() { mForm.reset(); }
 
@@ -72,12 +71,16 @@ QString LegendTest::whatMoved() const
     // Where the text box would draw its cursor at the first and at the last character.
     const QRect first = memo.cursorRect(QTextCursor(legend.firstBlock()));
     const QRect last = memo.cursorRect(end);
-    if (first.top() != TextMargin || memo.cursorForPosition(QPoint(TextMargin, TextMargin)).blockNumber() != 0)
-        return QStringLiteral("the first line is out of place: its top at %1, block %2 at the top of the box")
+    if (first.top() != TextMargin
+        || memo.cursorForPosition(QPoint(TextMargin, TextMargin)).blockNumber() != 0)
+        return QStringLiteral(
+                   "the first line is out of place: its top at %1, block %2 at the top of the box")
             .arg(first.top())
             .arg(memo.cursorForPosition(QPoint(TextMargin, TextMargin)).blockNumber());
     if (last.top() != mLastLineTop)
-        return QStringLiteral("the last line has moved from %1 to %2").arg(mLastLineTop).arg(last.top());
+        return QStringLiteral("the last line has moved from %1 to %2")
+            .arg(mLastLineTop)
+            .arg(last.top());
     if (first.left() != TextMargin)
         return QStringLiteral("the text is shifted sideways, to %1").arg(first.left());
     return QString();
@@ -93,9 +96,10 @@ void LegendTest::keysLeaveEveryLineInView_data()
     QTest::newRow("End") << KeyPresses{{Qt::Key_End, Qt::NoModifier}};
     QTest::newRow("Ctrl+End") << KeyPresses{{Qt::Key_End, Qt::ControlModifier}};
     QTest::newRow("twelve Down") << twelveDowns;
-    QTest::newRow("twelve Down, then Page Up and Right")
-        << twelveDowns + KeyPresses{{Qt::Key_PageUp, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}};
-    QTest::newRow("Shift+Space after End") << KeyPresses{{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Space, Qt::ShiftModifier}};
+    QTest::newRow("twelve Down, then Page Up and Right") << twelveDowns
+            + KeyPresses{{Qt::Key_PageUp, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}};
+    QTest::newRow("Shift+Space after End")
+        << KeyPresses{{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Space, Qt::ShiftModifier}};
 }
 
 void LegendTest::keysLeaveEveryLineInView()
@@ -103,7 +107,7 @@ void LegendTest::keysLeaveEveryLineInView()
     QFETCH(KeyPresses, keys);
     for (const auto& [key, modifiers] : keys)
         QTest::keyClick(mForm->Memo1, key, modifiers);
-    LetEventLoopRun();
+    letEventLoopRun();
     QCOMPARE(whatMoved(), QString());
     QCOMPARE(shown(), mAtStart);
 }
@@ -116,10 +120,13 @@ void LegendTest::wheelNeitherScrollsNorZooms_data()
 
     QTest::newRow("one notch down") << QPoint(0, -120) << QPoint() << Qt::KeyboardModifiers();
     QTest::newRow("five notches down") << QPoint(0, -600) << QPoint() << Qt::KeyboardModifiers();
-    QTest::newRow("a touchpad's pixels") << QPoint(0, -120) << QPoint(0, -40) << Qt::KeyboardModifiers();
+    QTest::newRow("a touchpad's pixels")
+        << QPoint(0, -120) << QPoint(0, -40) << Qt::KeyboardModifiers();
     QTest::newRow("sideways") << QPoint(-120, 0) << QPoint() << Qt::KeyboardModifiers();
-    QTest::newRow("Ctrl, that zooms in") << QPoint(0, 360) << QPoint() << Qt::KeyboardModifiers(Qt::ControlModifier);
-    QTest::newRow("Ctrl, that zooms out") << QPoint(0, -360) << QPoint() << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl, that zooms in")
+        << QPoint(0, 360) << QPoint() << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl, that zooms out")
+        << QPoint(0, -360) << QPoint() << Qt::KeyboardModifiers(Qt::ControlModifier);
 }
 
 void LegendTest::wheelNeitherScrollsNorZooms()
@@ -131,10 +138,11 @@ void LegendTest::wheelNeitherScrollsNorZooms()
     const QFont font = mForm->Memo1->font();
     const QPoint at = surface->rect().center();
     for (int turn = 0; turn < 3; ++turn) {
-        QWheelEvent wheel(at, surface->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, surface->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(surface, &wheel);
     }
-    LetEventLoopRun();
+    letEventLoopRun();
     QCOMPARE(whatMoved(), QString());
     QCOMPARE(mForm->Memo1->font(), font);
     QCOMPARE(shown(), mAtStart);

@@ -1,20 +1,19 @@
-// A class of pupils clicking at random: a seeded stream of real input (clicks and drags on the bars,
-// their arrows and troughs, keys on whatever holds the focus, the Start/Stop buttons, the boxes, the
-// tabs, anywhere in the window) mixed with ticks of the running pages. After every step the window
-// must agree with itself: each value with its bar, each text with its value, each curve with the
-// tick that drew it, each timer with its button.
+// A class of pupils clicking at random: a seeded stream of real input (clicks and drags on the
+// bars, their arrows and troughs, keys on whatever holds the focus, the Start/Stop buttons, the
+// boxes, the tabs, anywhere in the window) mixed with ticks of the running pages. After every step
+// the window must agree with itself: each value with its bar, each text with its value, each curve
+// with the tick that drew it, each timer with its button.
 //
 // KYMALO_MONKEY_SEED=<n> runs that seed alone; KYMALO_MONKEY_EVENTS=<n> sets the steps per seed.
 // A failure names its seed and step; the same seed gives the same run, step for step.
+#include "monkey_seeds.h"
 #include "startup/application.h"
+#include "url_recorder.h"
+#include "wave_sampling.h"
+#include "wave_state.h"
 #include "widgets/chart.h"
 #include "widgets/picture_box.h"
 #include "window/unit1.h"
-#include "wave_sampling.h"
-#include "wave_state.h"
-
-#include "monkey_seeds.h"
-#include "url_recorder.h"
 #include "window_probe.h"
 
 #include <QApplication>
@@ -68,7 +67,7 @@ const QString StopCaption = QStringLiteral("Stop");
 QtMessageHandler gPreviousHandler = nullptr;
 QStringList gUnexpectedMessages;
 
-void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.contains(QLatin1String("not accepted by receiving widget"))
         || message.startsWith(QLatin1String("This plugin does not support ")))
@@ -79,9 +78,9 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
         gPreviousHandler(type, context, message);
 }
 
-QString OpenBoxText()
+QString openBoxText()
 {
-    const QList<QMessageBox*> boxes = OpenErrorBoxes();
+    const QList<QMessageBox*> boxes = openErrorBoxes();
     return boxes.isEmpty() ? QString() : boxes.first()->text();
 }
 
@@ -130,14 +129,26 @@ public:
         connect(f.scrolla, &QScrollBar::valueChanged, this, [this] { ++mReach.amplitudeChanges; });
         connect(f.scrolll, &QScrollBar::valueChanged, this, [this] { ++mReach.waveLengthChanges; });
         connect(f.scrollv, &QScrollBar::valueChanged, this, [this] { ++mReach.speedChanges; });
-        connect(f.scrolllb, &QScrollBar::valueChanged, this, [this] { ++mReach.leftWaveLengthChanges; });
+        connect(f.scrolllb, &QScrollBar::valueChanged, this,
+                [this] { ++mReach.leftWaveLengthChanges; });
         for (QToolButton* button : {f.btn1, f.btn2})
             connect(button, &QToolButton::toggled, this, [this] { ++mReach.startStops; });
         for (QCheckBox* box : {f.chw1, f.chw2, f.chw3})
             connect(box, &QCheckBox::toggled, this, [this] { ++mReach.boxToggles; });
-        connect(f.PageControl1, &QTabWidget::currentChanged, this, [this] { ++mReach.pageSwitches; });
-        mControls = {f.PageControl1->tabBar(), f.scrolla, f.scrolll, f.scrollv, f.scrolllb, f.Memo1,
-                     f.chw1, f.chw2, f.chw3, f.btn1, f.btn2, &f};
+        connect(f.PageControl1, &QTabWidget::currentChanged, this,
+                [this] { ++mReach.pageSwitches; });
+        mControls = {f.PageControl1->tabBar(),
+                     f.scrolla,
+                     f.scrolll,
+                     f.scrollv,
+                     f.scrolllb,
+                     f.Memo1,
+                     f.chw1,
+                     f.chw2,
+                     f.chw3,
+                     f.btn1,
+                     f.btn2,
+                     &f};
     }
 
     TForm1& form() { return *mForm; }
@@ -202,7 +213,10 @@ public:
 
 private:
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(mRandom); }
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(mRandom); }
+    int between(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(low, high)(mRandom);
+    }
     QPoint pointIn(const QRect& area)
     {
         if (area.isEmpty())
@@ -229,13 +243,13 @@ private:
 
     QPoint pointOnBar(const QScrollBar& bar)
     {
-        constexpr std::array<QStyle::SubControl, 5> Parts{QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine,
-                                                          QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarAddPage,
-                                                          QStyle::SC_ScrollBarSlider};
+        constexpr std::array<QStyle::SubControl, 5> Parts{
+            QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubPage,
+            QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSlider};
         const int part = pick(static_cast<int>(Parts.size()) + 1);
         if (part == static_cast<int>(Parts.size()))
             return pointIn(bar.rect());
-        return pointIn(ScrollBarPartRect(bar, Parts[part]) & bar.rect());
+        return pointIn(scrollBarPartRect(bar, Parts[part]) & bar.rect());
     }
 
     static QString name(const QObject* object)
@@ -245,7 +259,10 @@ private:
         return QString::fromLatin1(object->metaObject()->className());
     }
 
-    static QString at(const QPoint& point) { return QStringLiteral("(%1,%2)").arg(point.x()).arg(point.y()); }
+    static QString at(const QPoint& point)
+    {
+        return QStringLiteral("(%1,%2)").arg(point.x()).arg(point.y());
+    }
 
     QString clickBar()
     {
@@ -260,7 +277,9 @@ private:
     QString dragBar()
     {
         QScrollBar* bar = visibleBar();
-        const QPoint from = pick(4) == 0 ? pointOnBar(*bar) : pointIn(ScrollBarPartRect(*bar, QStyle::SC_ScrollBarSlider));
+        const QPoint from = pick(4) == 0
+            ? pointOnBar(*bar)
+            : pointIn(scrollBarPartRect(*bar, QStyle::SC_ScrollBarSlider));
         const Qt::MouseButton button = pick(8) == 0 ? Qt::MiddleButton : Qt::LeftButton;
         QTest::mousePress(bar, button, {}, from);
         const QRect reach = bar->rect().adjusted(-60, -30, 60, 30);
@@ -285,9 +304,10 @@ private:
         QScrollBar* bar = visibleBar();
         const QPoint point = pointIn(bar->rect());
         const int notches = between(-3, 3);
-        const QPoint delta = bar->orientation() == Qt::Vertical ? QPoint(0, notches * 120) : QPoint(notches * 120, 0);
-        QWheelEvent wheel(point, bar->mapToGlobal(point), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        const QPoint delta = bar->orientation() == Qt::Vertical ? QPoint(0, notches * 120)
+                                                                : QPoint(notches * 120, 0);
+        QWheelEvent wheel(point, bar->mapToGlobal(point), QPoint(), delta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar, &wheel);
         ++mReach.inputEvents;
         return QStringLiteral("wheel %1 by %2 at %3").arg(name(bar)).arg(notches).arg(at(point));
@@ -412,7 +432,8 @@ private:
     QString rightClick()
     {
         const TForm1& f = *mForm;
-        QWidget* target = visibleOne<QWidget>({f.scrolla, f.scrolll, f.scrollv, f.scrolllb, f.Memo1->viewport()});
+        QWidget* target =
+            visibleOne<QWidget>({f.scrolla, f.scrolll, f.scrollv, f.scrolllb, f.Memo1->viewport()});
         const QPoint point = pointIn(target->rect());
         const int downs = between(0, 12);
         const bool escape = pick(5) == 0;
@@ -424,7 +445,8 @@ private:
             ++mReach.menus;
             for (int down = 0; down < downs; ++down)
                 QTest::keyClick(menu, Qt::Key_Down);
-            chosen = escape ? QStringLiteral("Escape") : QStringLiteral("entry after %1 downs").arg(downs);
+            chosen = escape ? QStringLiteral("Escape")
+                            : QStringLiteral("entry after %1 downs").arg(downs);
             QTest::keyClick(menu, escape ? Qt::Key_Escape : Qt::Key_Return);
             // Return on no entry leaves the menu open: the pupil then clicks elsewhere.
             if (QApplication::activePopupWidget() == menu) {
@@ -458,7 +480,10 @@ private:
         mSingle.amplitude = amplitude;
         mSingle.wave.Clear();
         sin3(mClock.SimTime, waveLength, speed, amplitude, mSingle.wave, mSingle.source);
-        return QStringLiteral("tick Timer2 at lambda %1, c %2, A %3").arg(waveLength).arg(speed).arg(amplitude);
+        return QStringLiteral("tick Timer2 at lambda %1, c %2, A %3")
+            .arg(waveLength)
+            .arg(speed)
+            .arg(amplitude);
     }
 
     QString tickPairPage()
@@ -502,12 +527,17 @@ QString MonkeyRun::curveProblem(const char* series, const ChartSeries& shown, bo
     const QString label = QString::fromLatin1(series);
     if (!ticked) {
         if (shown.count() != 0)
-            return QStringLiteral("%1 holds %2 points before its page's first tick").arg(label).arg(shown.count());
+            return QStringLiteral("%1 holds %2 points before its page's first tick")
+                .arg(label)
+                .arg(shown.count());
         return QString();
     }
     const std::vector<CurvePoint> points = shown.points();
     if (points.size() != sampled.size())
-        return QStringLiteral("%1 holds %2 points, not %3").arg(label).arg(points.size()).arg(sampled.size());
+        return QStringLiteral("%1 holds %2 points, not %3")
+            .arg(label)
+            .arg(points.size())
+            .arg(sampled.size());
     for (const CurvePoint& point : points) {
         if (!std::isfinite(point.y) || std::abs(point.y) > amplitude)
             return QStringLiteral("%1 has y = %2 at x = %3, beyond its amplitude %4")
@@ -528,7 +558,7 @@ QString MonkeyRun::problem() const
 
     if (!gUnexpectedMessages.isEmpty())
         return QStringLiteral("message: ") + gUnexpectedMessages.join(QStringLiteral(" | "));
-    if (const QString box = OpenBoxText(); !box.isEmpty())
+    if (const QString box = openBoxText(); !box.isEmpty())
         return QStringLiteral("a message box is open: ") + box;
     if (!f.isVisible())
         return QStringLiteral("the window is gone");
@@ -539,24 +569,38 @@ QString MonkeyRun::problem() const
         int minimum;
         int maximum;
     };
-    for (const Bar& bar : {Bar{f.scrolla, "scrolla", 0, 100}, Bar{f.scrolll, "scrolll", 40, 200},
-                           Bar{f.scrollv, "scrollv", 10, 100}, Bar{f.scrolllb, "scrolllb", 20, 200}}) {
+    for (const Bar& bar :
+         {Bar{f.scrolla, "scrolla", 0, 100}, Bar{f.scrolll, "scrolll", 40, 200},
+          Bar{f.scrollv, "scrollv", 10, 100}, Bar{f.scrolllb, "scrolllb", 20, 200}}) {
         if (bar.bar->minimum() != bar.minimum || bar.bar->maximum() != bar.maximum)
-            return QStringLiteral("%1 spans %2 to %3").arg(QString::fromLatin1(bar.name)).arg(bar.bar->minimum()).arg(bar.bar->maximum());
+            return QStringLiteral("%1 spans %2 to %3")
+                .arg(QString::fromLatin1(bar.name))
+                .arg(bar.bar->minimum())
+                .arg(bar.bar->maximum());
     }
     const int amplitude = FullAmplitude - f.scrolla->value();
     if (s.SingleAmplitude != amplitude)
-        return QStringLiteral("SingleAmplitude %1 while scrolla shows %2").arg(s.SingleAmplitude).arg(f.scrolla->value());
+        return QStringLiteral("SingleAmplitude %1 while scrolla shows %2")
+            .arg(s.SingleAmplitude)
+            .arg(f.scrolla->value());
     if (s.SingleWaveLength != f.scrolll->value())
-        return QStringLiteral("SingleWaveLength %1 while scrolll shows %2").arg(s.SingleWaveLength).arg(f.scrolll->value());
+        return QStringLiteral("SingleWaveLength %1 while scrolll shows %2")
+            .arg(s.SingleWaveLength)
+            .arg(f.scrolll->value());
     if (s.SingleSpeed != f.scrollv->value())
-        return QStringLiteral("SingleSpeed %1 while scrollv shows %2").arg(s.SingleSpeed).arg(f.scrollv->value());
+        return QStringLiteral("SingleSpeed %1 while scrollv shows %2")
+            .arg(s.SingleSpeed)
+            .arg(f.scrollv->value());
     if (s.LeftWaveLength != f.scrolllb->value())
-        return QStringLiteral("LeftWaveLength %1 while scrolllb shows %2").arg(s.LeftWaveLength).arg(f.scrolllb->value());
+        return QStringLiteral("LeftWaveLength %1 while scrolllb shows %2")
+            .arg(s.LeftWaveLength)
+            .arg(f.scrolllb->value());
     if (s.PairSpeed != PairSpeed)
         return QStringLiteral("PairSpeed is %1").arg(s.PairSpeed);
     if (s.SimTime < mSimTimeBefore)
-        return QStringLiteral("SimTime went back from %1 to %2").arg(mSimTimeBefore, 0, 'a').arg(s.SimTime, 0, 'a');
+        return QStringLiteral("SimTime went back from %1 to %2")
+            .arg(mSimTimeBefore, 0, 'a')
+            .arg(s.SimTime, 0, 'a');
     if (bitsOf(s.SimTime) != bitsOf(mClock.SimTime))
         return QStringLiteral("SimTime %1 after %2 ticks, not %3")
             .arg(s.SimTime, 0, 'a')
@@ -567,37 +611,48 @@ QString MonkeyRun::problem() const
     const bool speedChanged = mReach.speedChanges > 0;
     if (!waveLengthChanged && !speedChanged) {
         if (s.SinglePeriod != 0 || s.SingleFrequency != 0)
-            return QStringLiteral("period %1 and frequency %2 before any change").arg(s.SinglePeriod).arg(s.SingleFrequency);
+            return QStringLiteral("period %1 and frequency %2 before any change")
+                .arg(s.SinglePeriod)
+                .arg(s.SingleFrequency);
     } else {
         WaveState current;
         current.SingleWaveLength = f.scrolll->value();
         current.SingleSpeed = f.scrollv->value();
         current.UpdateSinglePeriod();
-        if (bitsOf(s.SinglePeriod) != bitsOf(current.SinglePeriod) || bitsOf(s.SingleFrequency) != bitsOf(current.SingleFrequency))
+        if (bitsOf(s.SinglePeriod) != bitsOf(current.SinglePeriod)
+            || bitsOf(s.SingleFrequency) != bitsOf(current.SingleFrequency))
             return QStringLiteral("period %1 and frequency %2 are not those of lambda %3 and c %4")
                 .arg(s.SinglePeriod, 0, 'g', 17)
                 .arg(s.SingleFrequency, 0, 'g', 17)
                 .arg(f.scrolll->value())
                 .arg(f.scrollv->value());
-        if (!(s.SinglePeriod >= 0.4 && s.SinglePeriod <= 20 && s.SingleFrequency >= 0.05 && s.SingleFrequency <= 2.5))
-            return QStringLiteral("period %1 or frequency %2 out of range").arg(s.SinglePeriod).arg(s.SingleFrequency);
+        if (!(s.SinglePeriod >= 0.4 && s.SinglePeriod <= 20 && s.SingleFrequency >= 0.05
+              && s.SingleFrequency <= 2.5))
+            return QStringLiteral("period %1 or frequency %2 out of range")
+                .arg(s.SinglePeriod)
+                .arg(s.SingleFrequency);
     }
 
-    const auto textIs = [](const QLabel* label, const QString& text) { return label->text() == text; };
+    const auto textIs = [](const QLabel* label, const QString& text) {
+        return label->text() == text;
+    };
     const auto wrongText = [](const char* label, const QLabel* shown, const QString& text) {
-        return QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(QString::fromLatin1(label), shown->text(), text);
+        return QStringLiteral("%1 shows \"%2\", not \"%3\"")
+            .arg(QString::fromLatin1(label), shown->text(), text);
     };
     const QString amplitudeText = QStringLiteral("Amplitude: %1 u").arg(amplitude);
     if (!textIs(f.Label1, amplitudeText))
         return wrongText("Label1", f.Label1, amplitudeText);
-    const QString waveLengthText =
-        waveLengthChanged ? QStringLiteral("%1 m").arg(f.scrolll->value()) : QStringLiteral("Longueur d'onde: 100 m");
+    const QString waveLengthText = waveLengthChanged
+        ? QStringLiteral("%1 m").arg(f.scrolll->value())
+        : QStringLiteral("Longueur d'onde: 100 m");
     if (!textIs(f.Label2, waveLengthText))
         return wrongText("Label2", f.Label2, waveLengthText);
     const QString boxWaveLengthText = waveLengthChanged ? waveLengthText : QStringLiteral("100 m");
     if (!textIs(f.Label3, boxWaveLengthText))
         return wrongText("Label3", f.Label3, boxWaveLengthText);
-    const QString speedText = speedChanged ? QStringLiteral("%1 m/s").arg(f.scrollv->value()) : QStringLiteral("c: 30 m/s");
+    const QString speedText = speedChanged ? QStringLiteral("%1 m/s").arg(f.scrollv->value())
+                                           : QStringLiteral("c: 30 m/s");
     if (!textIs(f.Label7, speedText))
         return wrongText("Label7", f.Label7, speedText);
     const QString boxSpeedText = speedChanged ? speedText : QStringLiteral("30 m/s");
@@ -616,17 +671,24 @@ QString MonkeyRun::problem() const
             const QLabel* label;
             double value;
             const char* unit;
-        } readings[] = {{"Label9", f.Label9, s.SinglePeriod, "s"}, {"Label11", f.Label11, s.SingleFrequency, "Hz"}};
+        } readings[] = {{"Label9", f.Label9, s.SinglePeriod, "s"},
+                        {"Label11", f.Label11, s.SingleFrequency, "Hz"}};
         for (const auto& reading : readings) {
-            const QRegularExpression pattern(QStringLiteral("^(\\d+)%1(\\d{3}) %2$").arg(point, QString::fromLatin1(reading.unit)));
+            const QRegularExpression pattern(QStringLiteral("^(\\d+)%1(\\d{3}) %2$")
+                                                 .arg(point, QString::fromLatin1(reading.unit)));
             const QRegularExpressionMatch match = pattern.match(reading.label->text());
-            const double shown = match.hasMatch() ? match.captured(1).toDouble() + match.captured(2).toDouble() / 1000 : -1;
+            const double shown = match.hasMatch()
+                ? match.captured(1).toDouble() + match.captured(2).toDouble() / 1000
+                : -1;
             if (!(std::abs(shown - reading.value) <= 0.0005 + 1e-12))
-                return QStringLiteral("%1 shows \"%2\" for %3").arg(QString::fromLatin1(reading.name), reading.label->text()).arg(reading.value, 0, 'g', 17);
+                return QStringLiteral("%1 shows \"%2\" for %3")
+                    .arg(QString::fromLatin1(reading.name), reading.label->text())
+                    .arg(reading.value, 0, 'g', 17);
         }
     }
-    const QString leftText = mReach.leftWaveLengthChanges > 0 ? QStringLiteral("lambda = %1 m").arg(f.scrolllb->value())
-                                                              : QStringLiteral("Lambda = 100 m");
+    const QString leftText = mReach.leftWaveLengthChanges > 0
+        ? QStringLiteral("lambda = %1 m").arg(f.scrolllb->value())
+        : QStringLiteral("Lambda = 100 m");
     if (!textIs(f.Label12, leftText))
         return wrongText("Label12", f.Label12, leftText);
     if (!textIs(f.Label13, QStringLiteral("Lambda = 100 m")))
@@ -637,17 +699,22 @@ QString MonkeyRun::problem() const
         const QTimer* timer;
         const char* name;
     };
-    for (const StartStop& page : {StartStop{f.btn1, f.Timer2, "btn1/Timer2"}, StartStop{f.btn2, f.Timer1, "btn2/Timer1"}}) {
+    for (const StartStop& page :
+         {StartStop{f.btn1, f.Timer2, "btn1/Timer2"}, StartStop{f.btn2, f.Timer1, "btn2/Timer1"}}) {
         const bool down = page.button->isChecked();
         if (down != page.timer->isActive())
             return QStringLiteral("%1: button %2 but timer %3")
-                .arg(QString::fromLatin1(page.name), down ? QStringLiteral("down") : QStringLiteral("up"),
-                     page.timer->isActive() ? QStringLiteral("running") : QStringLiteral("stopped"));
+                .arg(QString::fromLatin1(page.name),
+                     down ? QStringLiteral("down") : QStringLiteral("up"),
+                     page.timer->isActive() ? QStringLiteral("running")
+                                            : QStringLiteral("stopped"));
         if (page.button->text() != (down ? StopCaption : StartCaption))
             return QStringLiteral("%1: button %2 reads \"%3\"")
-                .arg(QString::fromLatin1(page.name), down ? QStringLiteral("down") : QStringLiteral("up"), page.button->text());
+                .arg(QString::fromLatin1(page.name),
+                     down ? QStringLiteral("down") : QStringLiteral("up"), page.button->text());
     }
-    if (f.Series1->lineVisible() != f.chw1->isChecked() || f.Series2->lineVisible() != f.chw2->isChecked()
+    if (f.Series1->lineVisible() != f.chw1->isChecked()
+        || f.Series2->lineVisible() != f.chw2->isChecked()
         || f.Series5->lineVisible() != f.chw3->isChecked())
         return QStringLiteral("the curves shown (%1%2%3) are not the boxes checked (%4%5%6)")
             .arg(f.Series1->lineVisible())
@@ -657,15 +724,25 @@ QString MonkeyRun::problem() const
             .arg(f.chw2->isChecked())
             .arg(f.chw3->isChecked());
 
-    if (QString curve = curveProblem("Series3", *f.Series3, mSingle.done, mSingle.wave.points, mSingle.amplitude); !curve.isEmpty())
+    if (QString curve = curveProblem("Series3", *f.Series3, mSingle.done, mSingle.wave.points,
+                                     mSingle.amplitude);
+        !curve.isEmpty())
         return curve;
-    if (QString curve = curveProblem("Series4", *f.Series4, mSingle.done, mSingle.source.points, mSingle.amplitude); !curve.isEmpty())
+    if (QString curve = curveProblem("Series4", *f.Series4, mSingle.done, mSingle.source.points,
+                                     mSingle.amplitude);
+        !curve.isEmpty())
         return curve;
-    if (QString curve = curveProblem("Series1", *f.Series1, mPair.done, mPair.right.points, PairWaveAmplitude); !curve.isEmpty())
+    if (QString curve =
+            curveProblem("Series1", *f.Series1, mPair.done, mPair.right.points, PairWaveAmplitude);
+        !curve.isEmpty())
         return curve;
-    if (QString curve = curveProblem("Series2", *f.Series2, mPair.done, mPair.left.points, PairWaveAmplitude); !curve.isEmpty())
+    if (QString curve =
+            curveProblem("Series2", *f.Series2, mPair.done, mPair.left.points, PairWaveAmplitude);
+        !curve.isEmpty())
         return curve;
-    if (QString curve = curveProblem("Series5", *f.Series5, mPair.done, mPair.sum.points, PairSumAmplitude); !curve.isEmpty())
+    if (QString curve =
+            curveProblem("Series5", *f.Series5, mPair.done, mPair.sum.points, PairSumAmplitude);
+        !curve.isEmpty())
         return curve;
     return QString();
 }
@@ -699,19 +776,22 @@ std::uint64_t MonkeyRun::fingerprint() const
             hash *= 1099511628211ull;
         }
     };
-    for (double value : {f.State.SimTime, f.State.SingleWaveLength, f.State.LeftWaveLength, f.State.SingleSpeed,
-                         f.State.PairSpeed, f.State.SingleAmplitude, f.State.SinglePeriod, f.State.SingleFrequency})
+    for (double value : {f.State.SimTime, f.State.SingleWaveLength, f.State.LeftWaveLength,
+                         f.State.SingleSpeed, f.State.PairSpeed, f.State.SingleAmplitude,
+                         f.State.SinglePeriod, f.State.SingleFrequency})
         fold(bitsOf(value));
     for (const QScrollBar* bar : {f.scrolla, f.scrolll, f.scrollv, f.scrolllb})
         fold(static_cast<std::uint64_t>(bar->value()));
-    for (bool on : {f.btn1->isChecked(), f.btn2->isChecked(), f.chw1->isChecked(), f.chw2->isChecked(), f.chw3->isChecked()})
+    for (bool on : {f.btn1->isChecked(), f.btn2->isChecked(), f.chw1->isChecked(),
+                    f.chw2->isChecked(), f.chw3->isChecked()})
         fold(on);
     fold(static_cast<std::uint64_t>(f.PageControl1->currentIndex()));
     const QWidget* focus = QApplication::focusWidget();
     const auto known = std::find(mControls.begin(), mControls.end(), focus);
     fold(static_cast<std::uint64_t>(known - mControls.begin()));
-    for (const ChartSeries* series : {static_cast<const ChartSeries*>(f.Series3), static_cast<const ChartSeries*>(f.Series4),
-                                      static_cast<const ChartSeries*>(f.Series1), static_cast<const ChartSeries*>(f.Series5)}) {
+    for (const ChartSeries* series :
+         {static_cast<const ChartSeries*>(f.Series3), static_cast<const ChartSeries*>(f.Series4),
+          static_cast<const ChartSeries*>(f.Series1), static_cast<const ChartSeries*>(f.Series5)}) {
         fold(static_cast<std::uint64_t>(series->count()));
         if (series->count() > 0)
             fold(bitsOf(series->point(0).y));
@@ -719,7 +799,7 @@ std::uint64_t MonkeyRun::fingerprint() const
     return hash;
 }
 
-std::vector<std::uint32_t> Seeds(bool* ok)
+std::vector<std::uint32_t> seeds(bool* ok)
 {
     *ok = true;
     if (!qEnvironmentVariableIsSet("KYMALO_MONKEY_SEED"))
@@ -728,7 +808,7 @@ std::vector<std::uint32_t> Seeds(bool* ok)
     return {seed};
 }
 
-int StepsPerSeed(bool* ok)
+int stepsPerSeed(bool* ok)
 {
     *ok = true;
     if (!qEnvironmentVariableIsSet("KYMALO_MONKEY_EVENTS"))
@@ -758,15 +838,15 @@ private:
 
 void MonkeyTest::initTestCase()
 {
-    ConfigureApplication(*qApp);
+    configureApplication(*qApp);
     // The picture on the first page opens the maker's site; here nothing leaves the process.
     mUrls = std::make_unique<UrlRecorder>();
-    gPreviousHandler = qInstallMessageHandler(FilterMessages);
+    gPreviousHandler = qInstallMessageHandler(filterMessages);
 }
 
 void MonkeyTest::cleanup()
 {
-    CloseErrorBoxes();
+    closeErrorBoxes();
     gUnexpectedMessages.clear();
 }
 
@@ -780,7 +860,7 @@ void MonkeyTest::randomInputKeepsTheWindowConsistent_data()
 {
     QTest::addColumn<std::uint32_t>("seed");
     bool ok = false;
-    for (std::uint32_t seed : Seeds(&ok))
+    for (std::uint32_t seed : seeds(&ok))
         QTest::addRow("seed %u", seed) << seed;
     if (!ok)
         qFatal("KYMALO_MONKEY_SEED must be a whole number");
@@ -790,7 +870,7 @@ void MonkeyTest::randomInputKeepsTheWindowConsistent()
 {
     QFETCH(std::uint32_t, seed);
     bool ok = false;
-    const int steps = StepsPerSeed(&ok);
+    const int steps = stepsPerSeed(&ok);
     QVERIFY2(ok, "KYMALO_MONKEY_EVENTS must be a positive whole number");
 
     MonkeyRun run(seed);
@@ -800,7 +880,9 @@ void MonkeyTest::randomInputKeepsTheWindowConsistent()
 
     const auto fail = [&](int step, const QString& what, const std::deque<QString>& recent) {
         QStringList lines{QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(what),
-                          QStringLiteral("replay: KYMALO_MONKEY_SEED=%1 KYMALO_MONKEY_EVENTS=%2").arg(seed).arg(step),
+                          QStringLiteral("replay: KYMALO_MONKEY_SEED=%1 KYMALO_MONKEY_EVENTS=%2")
+                              .arg(seed)
+                              .arg(step),
                           QStringLiteral("last steps:")};
         for (const QString& done : recent)
             lines.append(QStringLiteral("  ") + done);
@@ -816,7 +898,7 @@ void MonkeyTest::randomInputKeepsTheWindowConsistent()
             recent.pop_front();
         QString problem = run.problem();
         if (problem.isEmpty() && (step % StepsPerEventLoopPass == 0 || step == steps)) {
-            LetEventLoopRun();
+            letEventLoopRun();
             problem = run.problem();
             if (problem.isEmpty())
                 problem = run.slowProblem();
@@ -826,17 +908,20 @@ void MonkeyTest::randomInputKeepsTheWindowConsistent()
     }
 
     const Reach& reach = run.reach();
-    qInfo("seed %u: %d steps, %d input events, %d + %d ticks, bars changed %d/%d/%d/%d times, %d starts and stops, "
+    qInfo("seed %u: %d steps, %d input events, %d + %d ticks, bars changed %d/%d/%d/%d times, %d "
+          "starts and stops, "
           "%d box toggles, %d page switches, %d picture clicks, %d context menus",
-          seed, reach.steps, reach.inputEvents, reach.singleTicks, reach.pairTicks, reach.amplitudeChanges,
-          reach.waveLengthChanges, reach.speedChanges, reach.leftWaveLengthChanges, reach.startStops,
-          reach.boxToggles, reach.pageSwitches, reach.pictureClicks, reach.menus);
+          seed, reach.steps, reach.inputEvents, reach.singleTicks, reach.pairTicks,
+          reach.amplitudeChanges, reach.waveLengthChanges, reach.speedChanges,
+          reach.leftWaveLengthChanges, reach.startStops, reach.boxToggles, reach.pageSwitches,
+          reach.pictureClicks, reach.menus);
     // A run that never reached a control says nothing about it.
     if (steps >= DefaultStepsPerSeed) {
         QVERIFY(reach.singleTicks > 0 && reach.pairTicks > 0);
         QVERIFY(reach.amplitudeChanges > 0 && reach.waveLengthChanges > 0 && reach.speedChanges > 0
                 && reach.leftWaveLengthChanges > 0);
-        QVERIFY(reach.startStops > 0 && reach.boxToggles > 0 && reach.pageSwitches > 0 && reach.menus > 0);
+        QVERIFY(reach.startStops > 0 && reach.boxToggles > 0 && reach.pageSwitches > 0
+                && reach.menus > 0);
     }
 }
 
@@ -850,10 +935,10 @@ void MonkeyTest::sameSeedGivesTheSameRun()
         for (int step = 1; step <= ReplaySteps; ++step) {
             run.step();
             if (step % StepsPerEventLoopPass == 0)
-                LetEventLoopRun();
+                letEventLoopRun();
             fingerprints.push_back(run.fingerprint());
         }
-        CloseErrorBoxes();
+        closeErrorBoxes();
     }
     const auto differ = std::mismatch(runs[0].begin(), runs[0].end(), runs[1].begin());
     if (differ.first != runs[0].end())

@@ -7,7 +7,6 @@
 //   page_pictures DIRECTORY    writes DIRECTORY/NAME.png and DIRECTORY/NAME-screen.png
 #include "startup/application.h"
 #include "window/unit1.h"
-
 #include "window_probe.h"
 
 #include <QApplication>
@@ -28,7 +27,7 @@ namespace {
 constexpr int SixHoursOfTicks = 216'000;
 
 // The clock after six hours of one page running, reached by the clock's own steps.
-double ClockAfterSixHours()
+double clockAfterSixHours()
 {
     WaveState clock;
     clock.SetDefaults();
@@ -37,7 +36,7 @@ double ClockAfterSixHours()
     return clock.SimTime;
 }
 
-bool SaveImage(const QImage& image, const QString& directory, const QString& name)
+bool saveImage(const QImage& image, const QString& directory, const QString& name)
 {
     const QString path = QDir(directory).filePath(name + QStringLiteral(".png"));
     if (image.save(path))
@@ -46,22 +45,22 @@ bool SaveImage(const QImage& image, const QString& directory, const QString& nam
     return false;
 }
 
-bool Save(TForm1& form, const QString& directory, const char* name)
+bool save(TForm1& form, const QString& directory, const char* name)
 {
-    LetEventLoopRun();
+    letEventLoopRun();
     // The screen first: drawing afresh paints the window itself.
     const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
     const QString picture = QString::fromLatin1(name);
-    return SaveImage(screen, directory, picture + QStringLiteral("-screen"))
-           && SaveImage(form.grab().toImage(), directory, picture);
+    return saveImage(screen, directory, picture + QStringLiteral("-screen"))
+        && saveImage(form.grab().toImage(), directory, picture);
 }
 
-bool Ticks(TickGate& gate, int count)
+bool ticks(TickGate& gate, int count)
 {
     for (int tick = 0; tick < count; ++tick) {
         if (!gate.tick())
             return false;
-        LetEventLoopRun();
+        letEventLoopRun();
     }
     return true;
 }
@@ -76,7 +75,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString directory = QString::fromLocal8Bit(argv[1]);
-    ConfigureApplication(application);
+    configureApplication(application);
     TForm1 form;
     TickGate singleTicks(*form.Timer2);
     TickGate pairTicks(*form.Timer1);
@@ -86,37 +85,38 @@ int main(int argc, char** argv)
 
     bool done = true;
     QTest::mouseClick(form.btn1, Qt::LeftButton);
-    done = done && Ticks(singleTicks, 37) && Save(form, directory, "single-37-ticks");
+    done = done && ticks(singleTicks, 37) && save(form, directory, "single-37-ticks");
     form.scrolll->setValue(163);
     form.scrollv->setValue(71);
     form.scrolla->setValue(12);
-    done = done && Ticks(singleTicks, 5) && Save(form, directory, "single-bars-moved");
+    done = done && ticks(singleTicks, 5) && save(form, directory, "single-bars-moved");
 
     form.PageControl1->setCurrentWidget(form.TabSheet2);
     QTest::mouseClick(form.btn2, Qt::LeftButton);
-    done = done && Ticks(pairTicks, 23) && Save(form, directory, "pair-23-ticks");
+    done = done && ticks(pairTicks, 23) && save(form, directory, "pair-23-ticks");
     form.scrolllb->setValue(37);
-    done = done && Ticks(pairTicks, 4) && Save(form, directory, "pair-bar-moved");
+    done = done && ticks(pairTicks, 4) && save(form, directory, "pair-bar-moved");
     QTest::mouseClick(form.chw1, Qt::LeftButton);
-    done = done && Ticks(pairTicks, 2) && Save(form, directory, "pair-red-hidden");
+    done = done && ticks(pairTicks, 2) && save(form, directory, "pair-red-hidden");
     QTest::mouseClick(form.chw3, Qt::LeftButton);
     QTest::mouseClick(form.chw2, Qt::LeftButton);
-    done = done && Save(form, directory, "pair-all-hidden");
+    done = done && save(form, directory, "pair-all-hidden");
     QTest::mouseClick(form.chw1, Qt::LeftButton);
     QTest::mouseClick(form.chw3, Qt::LeftButton);
-    done = done && Ticks(pairTicks, 3) && Save(form, directory, "pair-red-and-sum");
+    done = done && ticks(pairTicks, 3) && save(form, directory, "pair-red-and-sum");
 
     // Both pages running, the one in front switched between ticks.
-    for (const char* name : {"switched-to-single", "switched-to-pair", "switched-to-single-again"}) {
+    for (const char* name :
+         {"switched-to-single", "switched-to-pair", "switched-to-single-again"}) {
         form.PageControl1->setCurrentIndex(1 - form.PageControl1->currentIndex());
-        done = done && Ticks(singleTicks, 1) && Ticks(pairTicks, 1) && Save(form, directory, name);
+        done = done && ticks(singleTicks, 1) && ticks(pairTicks, 1) && save(form, directory, name);
     }
     form.PageControl1->setCurrentWidget(form.TabSheet2);
 
     // Six hours on: the phases have grown to some 10^5 radians.
-    form.State.SimTime = ClockAfterSixHours();
-    done = done && Ticks(pairTicks, 1) && Save(form, directory, "pair-six-hours");
+    form.State.SimTime = clockAfterSixHours();
+    done = done && ticks(pairTicks, 1) && save(form, directory, "pair-six-hours");
     form.PageControl1->setCurrentWidget(form.TabSheet1);
-    done = done && Ticks(singleTicks, 1) && Save(form, directory, "single-six-hours");
+    done = done && ticks(singleTicks, 1) && save(form, directory, "single-six-hours");
     return done ? 0 : 1;
 }

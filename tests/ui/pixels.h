@@ -13,23 +13,23 @@
 using PixelTest = std::function<bool(QRgb)>;
 
 // A control as the screen shows it.
-inline QImage Picture(QWidget& control)
+inline QImage pictureOf(QWidget& control)
 {
     return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline PixelTest Exactly(const QColor& colour)
+inline PixelTest exactly(const QColor& colour)
 {
     const QRgb wanted = colour.rgb();
     return [wanted](QRgb pixel) { return (pixel | 0xff000000u) == (wanted | 0xff000000u); };
 }
 
-inline PixelTest Not(PixelTest test)
+inline PixelTest failing(PixelTest test)
 {
     return [test](QRgb pixel) { return !test(pixel); };
 }
 
-inline int CountPixels(const QImage& picture, const PixelTest& test, QRect area = {})
+inline int countPixels(const QImage& picture, const PixelTest& test, QRect area = {})
 {
     if (area.isNull())
         area = picture.rect();
@@ -42,7 +42,7 @@ inline int CountPixels(const QImage& picture, const PixelTest& test, QRect area 
 }
 
 // The smallest rectangle that holds every pixel of the area that passes; null when none does.
-inline QRect PixelBounds(const QImage& picture, const PixelTest& test, QRect area = {})
+inline QRect pixelBounds(const QImage& picture, const PixelTest& test, QRect area = {})
 {
     if (area.isNull())
         area = picture.rect();
@@ -57,7 +57,7 @@ inline QRect PixelBounds(const QImage& picture, const PixelTest& test, QRect are
 }
 
 // Whether every pixel of the area passes.
-inline bool AllPixels(const QImage& picture, const PixelTest& test, const QRect& area)
+inline bool allPixels(const QImage& picture, const PixelTest& test, const QRect& area)
 {
-    return CountPixels(picture, Not(test), area) == 0;
+    return countPixels(picture, failing(test), area) == 0;
 }

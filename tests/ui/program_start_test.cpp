@@ -2,8 +2,8 @@
 // the application object calls into as soon as it exists looks at the running program from inside
 // its event loop, once the start-up has done its work, then ends it with the verdict as its exit
 // status. Nothing of the start-up is copied here, so leaving out a step of it fails.
-#include "widgets/error_box.h"
 #include "startup/program.h"
+#include "widgets/error_box.h"
 #include "window/unit1.h"
 
 #include <QApplication>
@@ -26,13 +26,13 @@ constexpr int GiveUpMs = 60000;
 
 QStringList Failures;
 
-void Expect(bool holds, const char* what)
+void expect(bool holds, const char* what)
 {
     if (!holds)
         Failures << QString::fromUtf8(what);
 }
 
-TForm1* TheWindow()
+TForm1* theWindow()
 {
     TForm1* found = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -42,34 +42,40 @@ TForm1* TheWindow()
     return found;
 }
 
-void LookAtTheRunningProgram()
+void lookAtTheRunningProgram()
 {
-    Expect(QApplication::applicationName() == QLatin1String("Kymalo"), "the application is named Kymalo");
-    Expect(QApplication::applicationVersion() == QLatin1String("1.0.0.0"), "its version is 1.0.0.0");
+    expect(QApplication::applicationName() == QLatin1String("Kymalo"),
+           "the application is named Kymalo");
+    expect(QApplication::applicationVersion() == QLatin1String("1.0.0.0"),
+           "its version is 1.0.0.0");
     // The desktop finds the program's entry, and with it its name and icon, by this name.
-    Expect(QApplication::desktopFileName() == QLatin1String("kymalo"), "its desktop entry is kymalo");
-    Expect(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)), "it has its 32 x 32 icon");
-    Expect(qApp->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) == 500, "tooltips wake after 500 ms");
-    Expect(QFontInfo(QApplication::font()).pixelSize() == 11, "its font is 11 pixels high");
+    expect(QApplication::desktopFileName() == QLatin1String("kymalo"),
+           "its desktop entry is kymalo");
+    expect(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)),
+           "it has its 32 x 32 icon");
+    expect(qApp->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) == 500,
+           "tooltips wake after 500 ms");
+    expect(QFontInfo(QApplication::font()).pixelSize() == 11, "its font is 11 pixels high");
 
-    const TForm1* window = TheWindow();
-    Expect(window != nullptr && window->isVisible(), "the window is shown");
+    const TForm1* window = theWindow();
+    expect(window != nullptr && window->isVisible(), "the window is shown");
     if (window != nullptr) {
-        Expect(window->windowTitle() == QLatin1String("Des Kymalo"), "the window's caption");
-        Expect(window->PageControl1->currentWidget() == window->TabSheet1, "the first page is in front");
+        expect(window->windowTitle() == QLatin1String("Des Kymalo"), "the window's caption");
+        expect(window->PageControl1->currentWidget() == window->TabSheet1,
+               "the first page is in front");
     }
 
-    RunHandler([] { throw std::runtime_error("Essai"); });
+    runHandler([] { throw std::runtime_error("Essai"); });
     QMessageBox* box = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* found = qobject_cast<QMessageBox*>(widget))
             box = found;
     }
-    Expect(box != nullptr, "an escaping error opens the error box");
+    expect(box != nullptr, "an escaping error opens the error box");
     if (box != nullptr) {
-        Expect(box->windowTitle() == QLatin1String("Kymalo"), "the error box is titled Kymalo");
-        Expect(!box->windowIcon().isNull(), "the error box carries the program's icon");
-        Expect(!box->iconPixmap().isNull(), "the error box shows the error icon");
+        expect(box->windowTitle() == QLatin1String("Kymalo"), "the error box is titled Kymalo");
+        expect(!box->windowIcon().isNull(), "the error box carries the program's icon");
+        expect(!box->iconPixmap().isNull(), "the error box shows the error icon");
         box->close();
     }
 
@@ -82,9 +88,9 @@ void LookAtTheRunningProgram()
 
 // Called by the application object's constructor: the probe waits for the event loop, which runs
 // only once the start-up has set everything up and shown the window.
-void PlanTheProbe()
+void planTheProbe()
 {
-    QTimer::singleShot(0, LookAtTheRunningProgram);
+    QTimer::singleShot(0, lookAtTheRunningProgram);
     QTimer::singleShot(GiveUpMs, [] {
         std::fprintf(stderr, "FAIL: the probe never ran\n");
         QCoreApplication::exit(2);
@@ -93,9 +99,6 @@ void PlanTheProbe()
 
 }  // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(PlanTheProbe)
+Q_COREAPP_STARTUP_FUNCTION(planTheProbe)
 
-int main(int argc, char* argv[])
-{
-    return RunKymalo(argc, argv);
-}
+int main(int argc, char* argv[]) { return runKymalo(argc, argv); }

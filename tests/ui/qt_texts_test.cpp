@@ -4,7 +4,6 @@
 // run this under a French, an English, a German and the C locale.
 #include "startup/application.h"
 #include "window/unit1.h"
-
 #include "window_probe.h"
 
 #include <QAccessible>
@@ -23,34 +22,59 @@ namespace {
 // Qt's own English for what these controls show or say, without accelerator marks.
 const QStringList QtEnglish{
     // a text box's menu
-    QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Cut"), QStringLiteral("Copy"),
-    QStringLiteral("Paste"), QStringLiteral("Delete"), QStringLiteral("Select All"),
+    QStringLiteral("Undo"),
+    QStringLiteral("Redo"),
+    QStringLiteral("Cut"),
+    QStringLiteral("Copy"),
+    QStringLiteral("Paste"),
+    QStringLiteral("Delete"),
+    QStringLiteral("Select All"),
     QStringLiteral("Copy Link Location"),
     // a scroll bar's menu
-    QStringLiteral("Scroll here"), QStringLiteral("Left edge"), QStringLiteral("Right edge"), QStringLiteral("Top"),
-    QStringLiteral("Bottom"), QStringLiteral("Page left"), QStringLiteral("Page right"), QStringLiteral("Page up"),
-    QStringLiteral("Page down"), QStringLiteral("Scroll left"), QStringLiteral("Scroll right"),
-    QStringLiteral("Scroll up"), QStringLiteral("Scroll down"),
+    QStringLiteral("Scroll here"),
+    QStringLiteral("Left edge"),
+    QStringLiteral("Right edge"),
+    QStringLiteral("Top"),
+    QStringLiteral("Bottom"),
+    QStringLiteral("Page left"),
+    QStringLiteral("Page right"),
+    QStringLiteral("Page up"),
+    QStringLiteral("Page down"),
+    QStringLiteral("Scroll left"),
+    QStringLiteral("Scroll right"),
+    QStringLiteral("Scroll up"),
+    QStringLiteral("Scroll down"),
     // the message box's other buttons and the tab bar's scroll buttons
-    QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Show Details..."),
-    QStringLiteral("Hide Details..."), QStringLiteral("Scroll Left"), QStringLiteral("Scroll Right"),
+    QStringLiteral("Cancel"),
+    QStringLiteral("Close"),
+    QStringLiteral("Show Details..."),
+    QStringLiteral("Hide Details..."),
+    QStringLiteral("Scroll Left"),
+    QStringLiteral("Scroll Right"),
     // what a screen reader's actions are called and described as
-    QStringLiteral("Press"), QStringLiteral("Toggle"), QStringLiteral("SetFocus"), QStringLiteral("Increase"),
-    QStringLiteral("Decrease"), QStringLiteral("Triggers the action"), QStringLiteral("Toggles the state"),
-    QStringLiteral("Sets the focus"), QStringLiteral("Increase the value"), QStringLiteral("Decrease the value"),
+    QStringLiteral("Press"),
+    QStringLiteral("Toggle"),
+    QStringLiteral("SetFocus"),
+    QStringLiteral("Increase"),
+    QStringLiteral("Decrease"),
+    QStringLiteral("Triggers the action"),
+    QStringLiteral("Toggles the state"),
+    QStringLiteral("Sets the focus"),
+    QStringLiteral("Increase the value"),
+    QStringLiteral("Decrease the value"),
 };
 
 // What the user reads of a menu entry or a button: without its accelerator mark or its shortcut.
-QString Shown(const QString& text)
+QString shown(const QString& text)
 {
     return text.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).trimmed();
 }
 
-QStringList English(const QStringList& texts)
+QStringList english(const QStringList& texts)
 {
     QStringList english;
     for (const QString& text : texts) {
-        if (QtEnglish.contains(Shown(text), Qt::CaseInsensitive))
+        if (QtEnglish.contains(shown(text), Qt::CaseInsensitive))
             english.append(text);
     }
     return english;
@@ -58,7 +82,7 @@ QStringList English(const QStringList& texts)
 
 // The entries of the context menu a right click on the control opens, read while it is open, and
 // then closed.
-QStringList ContextMenuEntries(QWidget* control)
+QStringList contextMenuEntries(QWidget* control)
 {
     QStringList entries;
     const auto read = [&entries] {
@@ -67,7 +91,7 @@ QStringList ContextMenuEntries(QWidget* control)
             return;
         for (const QAction* action : menu->actions()) {
             if (!action->isSeparator())
-                entries.append(Shown(action->text()));
+                entries.append(shown(action->text()));
         }
         menu->close();
     };
@@ -90,7 +114,7 @@ class QtTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ConfigureApplication(*qApp); }
+    void initTestCase() { configureApplication(*qApp); }
     void init();
     void cleanup();
 
@@ -114,7 +138,7 @@ void QtTextsTest::init()
 
 void QtTextsTest::cleanup()
 {
-    CloseErrorBoxes();
+    closeErrorBoxes();
     mForm.reset();
 }
 
@@ -124,17 +148,24 @@ void QtTextsTest::contextMenusAreFrench_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QStringList>("entries");
 
-    const QStringList horizontal{QStringLiteral("Défiler jusqu'ici"), QStringLiteral("Bord gauche"),
-                                 QStringLiteral("Bord droit"),        QStringLiteral("Page précédente"),
-                                 QStringLiteral("Page suivante"),     QStringLiteral("Défiler vers la gauche"),
+    const QStringList horizontal{QStringLiteral("Défiler jusqu'ici"),
+                                 QStringLiteral("Bord gauche"),
+                                 QStringLiteral("Bord droit"),
+                                 QStringLiteral("Page précédente"),
+                                 QStringLiteral("Page suivante"),
+                                 QStringLiteral("Défiler vers la gauche"),
                                  QStringLiteral("Défiler vers la droite")};
-    QTest::newRow("legend") << 1 << "Memo1" << QStringList{QStringLiteral("Copier"), QStringLiteral("Tout sélectionner")};
-    QTest::newRow("amplitude bar, vertical")
-        << 0 << "scrolla"
-        << QStringList{QStringLiteral("Défiler jusqu'ici"), QStringLiteral("Haut"),
-                       QStringLiteral("Bas"),               QStringLiteral("Page précédente"),
-                       QStringLiteral("Page suivante"),     QStringLiteral("Défiler vers le haut"),
-                       QStringLiteral("Défiler vers le bas")};
+    QTest::newRow("legend") << 1 << "Memo1"
+                            << QStringList{QStringLiteral("Copier"),
+                                           QStringLiteral("Tout sélectionner")};
+    QTest::newRow("amplitude bar, vertical") << 0 << "scrolla"
+                                             << QStringList{QStringLiteral("Défiler jusqu'ici"),
+                                                            QStringLiteral("Haut"),
+                                                            QStringLiteral("Bas"),
+                                                            QStringLiteral("Page précédente"),
+                                                            QStringLiteral("Page suivante"),
+                                                            QStringLiteral("Défiler vers le haut"),
+                                                            QStringLiteral("Défiler vers le bas")};
     QTest::newRow("wavelength bar") << 0 << "scrolll" << horizontal;
     QTest::newRow("green wavelength bar") << 1 << "scrolllb" << horizontal;
 }
@@ -145,24 +176,25 @@ void QtTextsTest::contextMenusAreFrench()
     QFETCH(QString, control);
     QFETCH(QStringList, entries);
     mForm->PageControl1->setCurrentIndex(page);
-    QWidget* target = Named(*mForm, control);
+    QWidget* target = named(*mForm, control);
     QVERIFY(target != nullptr);
     // The legend's menu belongs to the surface its text is drawn on.
     if (auto* box = qobject_cast<QPlainTextEdit*>(target))
         target = box->viewport();
 
-    const QStringList shown = ContextMenuEntries(target);
-    QVERIFY2(English(shown).isEmpty(), qPrintable(English(shown).join(QStringLiteral(", "))));
+    const QStringList shown = contextMenuEntries(target);
+    QVERIFY2(english(shown).isEmpty(), qPrintable(english(shown).join(QStringLiteral(", "))));
     QCOMPARE(shown, entries);
 }
 
 void QtTextsTest::errorBoxIsFrench()
 {
     mForm->Timer2->setInterval(-1);
-    QTest::ignoreMessage(QtWarningMsg, "QObject::startTimer: Timers cannot have negative intervals");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "QObject::startTimer: Timers cannot have negative intervals");
     QTest::mouseClick(mForm->btn1, Qt::LeftButton);
-    QTRY_COMPARE(OpenErrorBoxes().size(), 1);
-    QMessageBox* box = OpenErrorBoxes().first();
+    QTRY_COMPARE(openErrorBoxes().size(), 1);
+    QMessageBox* box = openErrorBoxes().first();
 
     QStringList texts;
     for (const QAbstractButton* button : box->findChildren<QAbstractButton*>())
@@ -171,9 +203,9 @@ void QtTextsTest::errorBoxIsFrench()
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(part))
             texts.append(accessible->text(QAccessible::Name));
     }
-    QVERIFY2(English(texts).isEmpty(), qPrintable(English(texts).join(QStringLiteral(", "))));
+    QVERIFY2(english(texts).isEmpty(), qPrintable(english(texts).join(QStringLiteral(", "))));
     QCOMPARE(box->buttons().size(), 1);
-    QCOMPARE(Shown(box->buttons().first()->text()), QStringLiteral("OK"));
+    QCOMPARE(shown(box->buttons().first()->text()), QStringLiteral("OK"));
 }
 
 // The page control never shows them, but a screen reader lists them with the tabs.
@@ -183,7 +215,9 @@ void QtTextsTest::tabScrollButtonsAreNamedInFrench()
     for (const QToolButton* button : mForm->PageControl1->tabBar()->findChildren<QToolButton*>())
         names.append(button->accessibleName());
     names.sort();
-    QCOMPARE(names, (QStringList{QStringLiteral("Défiler vers la droite"), QStringLiteral("Défiler vers la gauche")}));
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("Défiler vers la droite"),
+                          QStringLiteral("Défiler vers la gauche")}));
 }
 
 void QtTextsTest::accessibleActionsAreFrench_data()
@@ -200,14 +234,15 @@ void QtTextsTest::accessibleActionsAreFrench_data()
 void QtTextsTest::accessibleActionsAreFrench()
 {
     QFETCH(QString, control);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Named(*mForm, control));
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(named(*mForm, control));
     QAccessibleActionInterface* actions = accessible->actionInterface();
     QVERIFY(actions != nullptr);
     QVERIFY(!actions->actionNames().isEmpty());
     QStringList said;
     for (const QString& action : actions->actionNames())
         said << actions->localizedActionName(action) << actions->localizedActionDescription(action);
-    QVERIFY2(English(said).isEmpty(), qPrintable(English(said).join(QStringLiteral(", "))));
+    QVERIFY2(english(said).isEmpty(), qPrintable(english(said).join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(QtTextsTest)

@@ -5,7 +5,6 @@
 // the screen's picture of the window is compared with a fresh grab of it, pixel for pixel.
 #include "startup/application.h"
 #include "window/unit1.h"
-
 #include "window_probe.h"
 
 #include <QApplication>
@@ -21,19 +20,19 @@
 
 namespace {
 
-QImage OnScreen(TForm1& form)
+QImage onScreen(TForm1& form)
 {
-    LetEventLoopRun();
+    letEventLoopRun();
     return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage DrawnAfresh(TForm1& form)
+QImage drawnAfresh(TForm1& form)
 {
     return form.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Where the two pictures part, for the failure message: the first pixel and how many differ.
-QString Difference(const QImage& screen, const QImage& fresh)
+QString differenceBetween(const QImage& screen, const QImage& fresh)
 {
     if (screen.size() != fresh.size())
         return QStringLiteral("the screen shows %1x%2, a redraw %3x%4")
@@ -51,7 +50,8 @@ QString Difference(const QImage& screen, const QImage& fresh)
     }
     if (differing == 0)
         return QString();
-    return QStringLiteral("%1 pixels differ, the first at (%2, %3): #%4 on the screen, #%5 drawn afresh")
+    return QStringLiteral(
+               "%1 pixels differ, the first at (%2, %3): #%4 on the screen, #%5 drawn afresh")
         .arg(differing)
         .arg(first.x())
         .arg(first.y())
@@ -61,11 +61,11 @@ QString Difference(const QImage& screen, const QImage& fresh)
 
 using Step = std::function<void(TForm1&, TickGate& single, TickGate& pair)>;
 
-void Ticks(TickGate& gate, int count)
+void ticks(TickGate& gate, int count)
 {
     for (int tick = 0; tick < count; ++tick) {
         gate.tick();
-        LetEventLoopRun();
+        letEventLoopRun();
     }
 }
 
@@ -78,41 +78,42 @@ struct ScriptStep {
 // One use of the window, each step going on from the last: what a step checks is what the steps
 // before it left on the screen as well.
 const ScriptStep Script[]{
-    {"first page started", 1, [](TForm1& f, TickGate&, TickGate&) { QTest::mouseClick(f.btn1, Qt::LeftButton); }},
-    {"first page ticks", 12, [](TForm1&, TickGate& single, TickGate&) { Ticks(single, 1); }},
+    {"first page started", 1,
+     [](TForm1& f, TickGate&, TickGate&) { QTest::mouseClick(f.btn1, Qt::LeftButton); }},
+    {"first page ticks", 12, [](TForm1&, TickGate& single, TickGate&) { ticks(single, 1); }},
     {"the largest amplitude, ticking", 6,
      [](TForm1& f, TickGate& single, TickGate&) {
          f.scrolla->setValue(0);
-         Ticks(single, 1);
+         ticks(single, 1);
      }},
     {"amplitude 0: the wave flat", 3,
      [](TForm1& f, TickGate& single, TickGate&) {
          f.scrolla->setValue(100);
-         Ticks(single, 1);
+         ticks(single, 1);
      }},
     {"a short fast wave", 8,
      [](TForm1& f, TickGate& single, TickGate&) {
          f.scrolla->setValue(30);
          f.scrolll->setValue(40);
          f.scrollv->setValue(100);
-         Ticks(single, 1);
+         ticks(single, 1);
      }},
     {"second page shown and started", 1,
      [](TForm1& f, TickGate&, TickGate&) {
          f.PageControl1->setCurrentWidget(f.TabSheet2);
          QTest::mouseClick(f.btn2, Qt::LeftButton);
      }},
-    {"second page ticks", 12, [](TForm1&, TickGate&, TickGate& pair) { Ticks(pair, 1); }},
+    {"second page ticks", 12, [](TForm1&, TickGate&, TickGate& pair) { ticks(pair, 1); }},
     {"both pages tick, the second in front", 6,
      [](TForm1&, TickGate& single, TickGate& pair) {
-         Ticks(single, 1);
-         Ticks(pair, 1);
+         ticks(single, 1);
+         ticks(pair, 1);
      }},
     {"red wave hidden", 3,
      [](TForm1& f, TickGate&, TickGate& pair) {
          if (f.chw1->isChecked())
              QTest::mouseClick(f.chw1, Qt::LeftButton);
-         Ticks(pair, 1);
+         ticks(pair, 1);
      }},
     {"sum hidden while stopped", 1,
      [](TForm1& f, TickGate&, TickGate&) {
@@ -122,7 +123,7 @@ const ScriptStep Script[]{
     {"every curve hidden, then all shown", 1,
      [](TForm1& f, TickGate&, TickGate&) {
          QTest::mouseClick(f.chw2, Qt::LeftButton);
-         LetEventLoopRun();
+         letEventLoopRun();
          for (QCheckBox* box : {f.chw1, f.chw2, f.chw3})
              QTest::mouseClick(box, Qt::LeftButton);
      }},
@@ -131,19 +132,19 @@ const ScriptStep Script[]{
          if (!f.btn2->isChecked())
              QTest::mouseClick(f.btn2, Qt::LeftButton);
          f.scrolllb->setValue(20);
-         Ticks(pair, 1);
+         ticks(pair, 1);
      }},
     {"back to the first page, both ticking", 4,
      [](TForm1& f, TickGate& single, TickGate& pair) {
          f.PageControl1->setCurrentWidget(f.TabSheet1);
-         Ticks(single, 1);
-         Ticks(pair, 1);
+         ticks(single, 1);
+         ticks(pair, 1);
      }},
     {"a page switch each tick", 6,
      [](TForm1& f, TickGate& single, TickGate& pair) {
          f.PageControl1->setCurrentIndex(1 - f.PageControl1->currentIndex());
-         Ticks(single, 1);
-         Ticks(pair, 1);
+         ticks(single, 1);
+         ticks(pair, 1);
      }},
 };
 
@@ -153,7 +154,7 @@ class ScreenTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ConfigureApplication(*qApp); }
+    void initTestCase() { configureApplication(*qApp); }
     void screenShowsWhatARedrawDraws();
 };
 
@@ -164,15 +165,17 @@ void ScreenTest::screenShowsWhatARedrawDraws()
     TickGate pair(*form.Timer1);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    LetEventLoopRun();
+    letEventLoopRun();
     for (const ScriptStep& scripted : Script) {
         for (int time = 1; time <= scripted.repeat; ++time) {
             scripted.step(form, single, pair);
             // The screen first: drawing afresh paints the window itself, which is what is compared.
-            const QImage screen = OnScreen(form);
-            const QString difference = Difference(screen, DrawnAfresh(form));
-            QVERIFY2(difference.isEmpty(),
-                     qPrintable(QStringLiteral("%1, %2: ").arg(QLatin1String(scripted.name)).arg(time) + difference));
+            const QImage screen = onScreen(form);
+            const QString difference = differenceBetween(screen, drawnAfresh(form));
+            QVERIFY2(
+                difference.isEmpty(),
+                qPrintable(QStringLiteral("%1, %2: ").arg(QLatin1String(scripted.name)).arg(time)
+                           + difference));
         }
     }
 }

@@ -6,11 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <cstring>
 
 namespace {
 
@@ -21,14 +20,21 @@ const QByteArray Unset = "(unset)";
 const QByteArray NoBus = "disabled:";
 constexpr uid_t Nobody = 65534;
 
-enum class AtBus { Nothing, Socket, PlainFile, LinkToSocket, SocketOfAnotherUser, NoRuntimeDirectory };
+enum class AtBus {
+    Nothing,
+    Socket,
+    PlainFile,
+    LinkToSocket,
+    SocketOfAnotherUser,
+    NoRuntimeDirectory
+};
 
-QByteArray Variable(const char* name)
+QByteArray variable(const char* name)
 {
     return qEnvironmentVariableIsSet(name) ? qgetenv(name) : Unset;
 }
 
-void SetVariable(const char* name, const QByteArray& value)
+void setVariable(const char* name, const QByteArray& value)
 {
     if (value == Unset)
         qunsetenv(name);
@@ -36,7 +42,7 @@ void SetVariable(const char* name, const QByteArray& value)
         qputenv(name, value);
 }
 
-bool MakeSocket(const QString& path)
+bool makeSocket(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     sockaddr_un address{};
@@ -45,7 +51,8 @@ bool MakeSocket(const QString& path)
         return false;
     std::memcpy(address.sun_path, name.constData(), name.size());
     const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const bool bound =
+        socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     if (socket >= 0)
         ::close(socket);
     return bound;
@@ -75,14 +82,14 @@ private:
 
 void SessionBusTest::init()
 {
-    mSavedBus = Variable(BusVariable);
-    mSavedRuntime = Variable(RuntimeVariable);
+    mSavedBus = variable(BusVariable);
+    mSavedRuntime = variable(RuntimeVariable);
 }
 
 void SessionBusTest::cleanup()
 {
-    SetVariable(BusVariable, mSavedBus);
-    SetVariable(RuntimeVariable, mSavedRuntime);
+    setVariable(BusVariable, mSavedBus);
+    setVariable(RuntimeVariable, mSavedRuntime);
 }
 
 void SessionBusTest::namesNoBusExactlyWhereLibdbusWouldLaunchOne_data()
@@ -93,13 +100,17 @@ void SessionBusTest::namesNoBusExactlyWhereLibdbusWouldLaunchOne_data()
 
     const QByteArray named = "unix:path=/run/user/1000/bus";
     QTest::newRow("no variable, nothing at the bus") << Unset << AtBus::Nothing << NoBus;
-    QTest::newRow("no variable, no runtime directory") << Unset << AtBus::NoRuntimeDirectory << NoBus;
+    QTest::newRow("no variable, no runtime directory")
+        << Unset << AtBus::NoRuntimeDirectory << NoBus;
     QTest::newRow("no variable, a user bus") << Unset << AtBus::Socket << Unset;
     QTest::newRow("no variable, a plain file") << Unset << AtBus::PlainFile << NoBus;
     QTest::newRow("no variable, a link to a socket") << Unset << AtBus::LinkToSocket << NoBus;
-    QTest::newRow("no variable, another user's socket") << Unset << AtBus::SocketOfAnotherUser << NoBus;
-    QTest::newRow("empty variable, nothing at the bus") << QByteArray("") << AtBus::Nothing << NoBus;
-    QTest::newRow("empty variable, a user bus") << QByteArray("") << AtBus::Socket << QByteArray("");
+    QTest::newRow("no variable, another user's socket")
+        << Unset << AtBus::SocketOfAnotherUser << NoBus;
+    QTest::newRow("empty variable, nothing at the bus")
+        << QByteArray("") << AtBus::Nothing << NoBus;
+    QTest::newRow("empty variable, a user bus")
+        << QByteArray("") << AtBus::Socket << QByteArray("");
     QTest::newRow("a named bus") << named << AtBus::Nothing << named;
     QTest::newRow("a named bus beside a user bus") << named << AtBus::Socket << named;
 }
@@ -118,7 +129,7 @@ void SessionBusTest::namesNoBusExactlyWhereLibdbusWouldLaunchOne()
     case AtBus::NoRuntimeDirectory:
         break;
     case AtBus::Socket:
-        QVERIFY(MakeSocket(bus));
+        QVERIFY(makeSocket(bus));
         break;
     case AtBus::PlainFile: {
         QFile file(bus);
@@ -126,22 +137,23 @@ void SessionBusTest::namesNoBusExactlyWhereLibdbusWouldLaunchOne()
         break;
     }
     case AtBus::LinkToSocket:
-        QVERIFY(MakeSocket(runtime.filePath(QStringLiteral("real-bus"))));
+        QVERIFY(makeSocket(runtime.filePath(QStringLiteral("real-bus"))));
         QVERIFY(QFile::link(runtime.filePath(QStringLiteral("real-bus")), bus));
         break;
     case AtBus::SocketOfAnotherUser:
         if (::getuid() != 0)
             QSKIP("only root can give a socket to another user");
-        QVERIFY(MakeSocket(bus));
+        QVERIFY(makeSocket(bus));
         QCOMPARE(::chown(QFile::encodeName(bus).constData(), Nobody, Nobody), 0);
         break;
     }
-    SetVariable(RuntimeVariable, atBus == AtBus::NoRuntimeDirectory ? Unset : QFile::encodeName(runtime.path()));
-    SetVariable(BusVariable, before);
+    setVariable(RuntimeVariable,
+                atBus == AtBus::NoRuntimeDirectory ? Unset : QFile::encodeName(runtime.path()));
+    setVariable(BusVariable, before);
 
-    KeepFromLaunchingASessionBus();
+    keepFromLaunchingASessionBus();
 
-    QCOMPARE(Variable(BusVariable), after);
+    QCOMPARE(variable(BusVariable), after);
 }
 
 QTEST_APPLESS_MAIN(SessionBusTest)

@@ -3,15 +3,15 @@
 // timers' own), so that what is checked never depends on the speed of the machine; one test lets
 // the real timer tick.
 #include "startup/application.h"
+#include "wave_sampling.h"
 #include "widgets/chart.h"
 #include "widgets/number_text.h"
 #include "widgets/picture_box.h"
 #include "window/unit1.h"
-#include "wave_sampling.h"
-
 #include "window_probe.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -22,7 +22,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -37,12 +36,15 @@ constexpr int HintWakeUpMs = 500;
 // few pixels of them, where a fallback font would be far off.
 constexpr int StoredWidthSlack = 3;
 
-QWidget* Control(const TForm1& form, const QString& name) { return Named(form, name); }
+QWidget* controlNamed(const TForm1& form, const QString& name) { return named(form, name); }
 
-QScrollBar* Bar(const TForm1& form, const QString& name) { return Named<QScrollBar>(form, name); }
+QScrollBar* barNamed(const TForm1& form, const QString& name)
+{
+    return named<QScrollBar>(form, name);
+}
 
 // The WaveState field that a bar writes.
-double FieldOf(const TForm1& form, const QScrollBar* bar)
+double fieldOf(const TForm1& form, const QScrollBar* bar)
 {
     if (bar == form.scrolla)
         return form.State.SingleAmplitude;
@@ -51,30 +53,30 @@ double FieldOf(const TForm1& form, const QScrollBar* bar)
     return form.State.SingleSpeed;
 }
 
-QString TextOf(const QWidget* control)
+QString textOf(const QWidget* control)
 {
     if (const auto* box = qobject_cast<const QGroupBox*>(control))
         return box->title();
     if (const auto* button = qobject_cast<const QToolButton*>(control))
         return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(control); label != nullptr && label->pixmap().isNull())
+    if (const auto* label = qobject_cast<const QLabel*>(control);
+        label != nullptr && label->pixmap().isNull())
         return label->text();
     return QString();
 }
 
-
-void Press(QScrollBar* bar, Qt::Key key, int times = 1)
+void press(QScrollBar* bar, Qt::Key key, int times = 1)
 {
     bar->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < times; ++i)
         QTest::keyClick(bar, key);
 }
 
-QStringList PageTexts(const TForm1& form)
+QStringList pageTexts(const TForm1& form)
 {
     QStringList texts;
-    for (const QLabel* label : {form.Label1, form.Label2, form.Label7, form.Label3, form.Label6, form.Label9,
-                                form.Label11})
+    for (const QLabel* label : {form.Label1, form.Label2, form.Label7, form.Label3, form.Label6,
+                                form.Label9, form.Label11})
         texts << label->text();
     return texts;
 }
@@ -136,49 +138,49 @@ private:
     // One tick of Timer2 as the event loop would deliver it, and the redraw that follows.
     [[nodiscard]] bool tick();
 
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TickGate> singleTicks;
-    std::unique_ptr<TickGate> pairTicks;
-    QLocale startLocale;
+    std::unique_ptr<TForm1> mForm;
+    std::unique_ptr<TickGate> mSingleTicks;
+    std::unique_ptr<TickGate> mPairTicks;
+    QLocale mStartLocale;
 };
 
 void SingleWavePageTest::initTestCase()
 {
-    ConfigureApplication(*qApp);
-    startLocale = QLocale();
+    configureApplication(*qApp);
+    mStartLocale = QLocale();
 }
 
 bool SingleWavePageTest::openForm()
 {
-    singleTicks.reset();
-    pairTicks.reset();
-    form = std::make_unique<TForm1>();
-    singleTicks = std::make_unique<TickGate>(*form->Timer2);
-    pairTicks = std::make_unique<TickGate>(*form->Timer1);
-    form->show();
-    return QTest::qWaitForWindowActive(form.get());
+    mSingleTicks.reset();
+    mPairTicks.reset();
+    mForm = std::make_unique<TForm1>();
+    mSingleTicks = std::make_unique<TickGate>(*mForm->Timer2);
+    mPairTicks = std::make_unique<TickGate>(*mForm->Timer1);
+    mForm->show();
+    return QTest::qWaitForWindowActive(mForm.get());
 }
 
 bool SingleWavePageTest::tick()
 {
-    const bool ticked = singleTicks->tick();
-    LetEventLoopRun();
+    const bool ticked = mSingleTicks->tick();
+    letEventLoopRun();
     return ticked;
 }
 
 void SingleWavePageTest::init()
 {
     QVERIFY(openForm());
-    QVERIFY(OpenErrorBoxes().isEmpty());
+    QVERIFY(openErrorBoxes().isEmpty());
 }
 
 void SingleWavePageTest::cleanup()
 {
-    singleTicks.reset();
-    pairTicks.reset();
-    form.reset();
-    CloseErrorBoxes();
-    QLocale::setDefault(startLocale);
+    mSingleTicks.reset();
+    mPairTicks.reset();
+    mForm.reset();
+    closeErrorBoxes();
+    QLocale::setDefault(mStartLocale);
 }
 
 void SingleWavePageTest::startUpControls_data()
@@ -193,24 +195,31 @@ void SingleWavePageTest::startUpControls_data()
     const Qt::FocusPolicy tabStop = Qt::StrongFocus;
     // A width of 0: the control takes its size from its contents.
     QTest::newRow("btn1") << "btn1" << QRect(48, 376, 65, 40) << "Start" << none << "";
-    QTest::newRow("Label1") << "Label1" << QRect(840, 200, 73, 13) << "Amplitude: 50 u" << none << "";
-    QTest::newRow("Label2") << "Label2" << QRect(216, 400, 115, 13) << "Longueur d'onde: 100 m" << none << "";
+    QTest::newRow("Label1") << "Label1" << QRect(840, 200, 73, 13) << "Amplitude: 50 u" << none
+                            << "";
+    QTest::newRow("Label2") << "Label2" << QRect(216, 400, 115, 13) << "Longueur d'onde: 100 m"
+                            << none << "";
     QTest::newRow("Label7") << "Label7" << QRect(432, 400, 45, 13) << "c: 30 m/s" << none << "";
-    QTest::newRow("Image1") << "Image1" << QRect(816, 344, 0, 0) << "" << none << "En plus, chez Tollmarek...";
+    QTest::newRow("Image1") << "Image1" << QRect(816, 344, 0, 0) << "" << none
+                            << "En plus, chez Tollmarek...";
     QTest::newRow("Chart2") << "Chart2" << QRect(72, 32, 689, 321) << "" << none << "";
     QTest::newRow("scrolla") << "scrolla" << QRect(784, 48, 17, 257) << "" << tabStop << "";
     QTest::newRow("Chart3") << "Chart3" << QRect(40, 32, 33, 305) << "" << none << "";
     QTest::newRow("scrolll") << "scrolll" << QRect(176, 376, 160, 17) << "" << tabStop << "";
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(840, 32, 121, 129) << QStringLiteral("Paramètres") << none
-                               << "";
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(840, 32, 121, 129)
+                               << QStringLiteral("Paramètres") << none << "";
     QTest::newRow("scrollv") << "scrollv" << QRect(384, 376, 160, 17) << "" << tabStop << "";
-    QTest::newRow("Label4") << "Label4" << QRect(8, 32, 41, 13) << "Lambda:" << none << "Longueur d'onde";
+    QTest::newRow("Label4") << "Label4" << QRect(8, 32, 41, 13) << "Lambda:" << none
+                            << "Longueur d'onde";
     QTest::newRow("Label3") << "Label3" << QRect(72, 32, 29, 13) << "100 m" << none << "";
-    QTest::newRow("Label5") << "Label5" << QRect(8, 56, 9, 13) << "c:" << none << "Vitesse de l'onde";
+    QTest::newRow("Label5") << "Label5" << QRect(8, 56, 9, 13) << "c:" << none
+                            << "Vitesse de l'onde";
     QTest::newRow("Label6") << "Label6" << QRect(72, 56, 33, 13) << "30 m/s" << none << "";
-    QTest::newRow("Label8") << "Label8" << QRect(8, 80, 10, 13) << "T:" << none << QStringLiteral("Période");
+    QTest::newRow("Label8") << "Label8" << QRect(8, 80, 10, 13) << "T:" << none
+                            << QStringLiteral("Période");
     QTest::newRow("Label9") << "Label9" << QRect(72, 80, 23, 13) << "3.3 s" << none << "";
-    QTest::newRow("Label10") << "Label10" << QRect(8, 104, 6, 13) << "f:" << none << QStringLiteral("Fréquence");
+    QTest::newRow("Label10") << "Label10" << QRect(8, 104, 6, 13) << "f:" << none
+                             << QStringLiteral("Fréquence");
     QTest::newRow("Label11") << "Label11" << QRect(72, 104, 31, 13) << "0,3 Hz" << none << "";
 }
 
@@ -221,11 +230,11 @@ void SingleWavePageTest::startUpControls()
     QFETCH(QString, text);
     QFETCH(Qt::FocusPolicy, focus);
     QFETCH(QString, hint);
-    QWidget* control = Control(*form, name);
+    QWidget* control = controlNamed(*mForm, name);
     QVERIFY(control != nullptr);
 
     QCOMPARE(control->pos(), stored.topLeft());
-    QCOMPARE(TextOf(control), text);
+    QCOMPARE(textOf(control), text);
     QCOMPARE(control->focusPolicy(), focus);
     QCOMPARE(control->toolTip(), hint);
     if (!hint.isEmpty())
@@ -240,12 +249,14 @@ void SingleWavePageTest::startUpControls()
     // A label sizes itself to its text, which must leave its neighbours alone.
     QCOMPARE(label->size(), label->sizeHint());
     QVERIFY2(qAbs(label->width() - stored.width()) <= StoredWidthSlack,
-             qPrintable(QStringLiteral("%1 px wide, stored %2").arg(label->width()).arg(stored.width())));
+             qPrintable(
+                 QStringLiteral("%1 px wide, stored %2").arg(label->width()).arg(stored.width())));
     QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
     for (const QObject* sibling : label->parentWidget()->children()) {
         const auto* widget = qobject_cast<const QWidget*>(sibling);
         if (widget != nullptr && widget != label)
-            QVERIFY2(!widget->geometry().intersects(label->geometry()), qPrintable(widget->metaObject()->className()));
+            QVERIFY2(!widget->geometry().intersects(label->geometry()),
+                     qPrintable(widget->metaObject()->className()));
     }
 }
 
@@ -269,7 +280,7 @@ void SingleWavePageTest::scrollBars()
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     QFETCH(int, position);
-    const QScrollBar* bar = Bar(*form, name);
+    const QScrollBar* bar = barNamed(*mForm, name);
 
     QCOMPARE(bar->orientation(), orientation);
     QCOMPARE(bar->minimum(), minimum);
@@ -284,58 +295,60 @@ void SingleWavePageTest::scrollBars()
 void SingleWavePageTest::stackingOrder()
 {
     QWidgetList stacked;
-    for (QObject* child : form->TabSheet1->children()) {
+    for (QObject* child : mForm->TabSheet1->children()) {
         if (auto* widget = qobject_cast<QWidget*>(child))
             stacked << widget;
     }
-    const QWidgetList stored{form->btn1,    form->Label1,  form->Label2,  form->Label7,    form->Image1, form->Chart2,
-                             form->scrolla, form->Chart3,  form->scrolll, form->GroupBox1, form->scrollv};
+    const QWidgetList stored{mForm->btn1,    mForm->Label1,    mForm->Label2,  mForm->Label7,
+                             mForm->Image1,  mForm->Chart2,    mForm->scrolla, mForm->Chart3,
+                             mForm->scrolll, mForm->GroupBox1, mForm->scrollv};
     QCOMPARE(stacked, stored);
     // The strip's right-most column lies over the wave chart's left-most one.
-    QCOMPARE(form->TabSheet1->childAt(72, 100), form->Chart3);
+    QCOMPARE(mForm->TabSheet1->childAt(72, 100), mForm->Chart3);
 }
 
 void SingleWavePageTest::tabStopsAreTheThreeBars()
 {
-    form->scrolla->setFocus(Qt::TabFocusReason);
-    QCOMPARE(QApplication::focusWidget(), form->scrolla);
-    QTest::keyClick(form->scrolla, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->scrolll);
-    QTest::keyClick(form->scrolll, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form->scrollv);
-    QTest::keyClick(form->scrollv, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form->scrolll);
+    mForm->scrolla->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), mForm->scrolla);
+    QTest::keyClick(mForm->scrolla, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), mForm->scrolll);
+    QTest::keyClick(mForm->scrolll, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), mForm->scrollv);
+    QTest::keyClick(mForm->scrollv, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), mForm->scrolll);
 }
 
 void SingleWavePageTest::clicksLeaveTheFocusWhereItIs()
 {
-    form->scrolll->setFocus(Qt::TabFocusReason);
+    mForm->scrolll->setFocus(Qt::TabFocusReason);
     // btn1 twice, to leave the page stopped.
-    const QWidgetList controls{form->btn1,   form->btn1,   form->Chart2,   form->Chart3,
-                               form->Label1, form->Label9, form->GroupBox1};
+    const QWidgetList controls{mForm->btn1,   mForm->btn1,   mForm->Chart2,   mForm->Chart3,
+                               mForm->Label1, mForm->Label9, mForm->GroupBox1};
     for (QWidget* control : controls) {
         QTest::mouseClick(control, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), form->scrolll);
+        QCOMPARE(QApplication::focusWidget(), mForm->scrolll);
     }
 }
 
 void SingleWavePageTest::hintsWakeAfterHalfASecond()
 {
-    QCOMPARE(form->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form->Label4), HintWakeUpMs);
+    QCOMPARE(mForm->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, mForm->Label4),
+             HintWakeUpMs);
 }
 
 void SingleWavePageTest::chartsStayEmptyUntilTheFirstTick()
 {
-    QCOMPARE(form->Series3->count(), 0);
-    QCOMPARE(form->Series4->count(), 0);
-    Press(form->scrolll, Qt::Key_Right);
-    Press(form->scrollv, Qt::Key_Right);
-    Press(form->scrolla, Qt::Key_Down);
-    QVERIFY(!form->Timer2->isActive());
+    QCOMPARE(mForm->Series3->count(), 0);
+    QCOMPARE(mForm->Series4->count(), 0);
+    press(mForm->scrolll, Qt::Key_Right);
+    press(mForm->scrollv, Qt::Key_Right);
+    press(mForm->scrolla, Qt::Key_Down);
+    QVERIFY(!mForm->Timer2->isActive());
     QVERIFY(!tick());
-    QCOMPARE(form->Series3->count(), 0);
-    QCOMPARE(form->Series4->count(), 0);
-    QCOMPARE(form->State.SimTime, 0.0);
+    QCOMPARE(mForm->Series3->count(), 0);
+    QCOMPARE(mForm->Series4->count(), 0);
+    QCOMPARE(mForm->State.SimTime, 0.0);
 }
 
 void SingleWavePageTest::keysMoveTheBarsByOne_data()
@@ -369,14 +382,14 @@ void SingleWavePageTest::keysMoveTheBarsByOne()
     QFETCH(Qt::Key, key);
     QFETCH(int, position);
     QFETCH(double, field);
-    QScrollBar* bar = Bar(*form, name);
+    QScrollBar* bar = barNamed(*mForm, name);
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
 
-    Press(bar, key);
+    press(bar, key);
     QCOMPARE(QApplication::focusWidget(), bar);
     QCOMPARE(bar->value(), position);
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(FieldOf(*form, bar), field);
+    QCOMPARE(fieldOf(*mForm, bar), field);
 }
 
 void SingleWavePageTest::clicksOnArrowsAndTroughMoveByOne_data()
@@ -385,12 +398,16 @@ void SingleWavePageTest::clicksOnArrowsAndTroughMoveByOne_data()
     QTest::addColumn<int>("part");
     QTest::addColumn<int>("position");
 
-    QTest::newRow("wavelength, right arrow") << "scrolll" << int(QStyle::SC_ScrollBarAddLine) << 101;
+    QTest::newRow("wavelength, right arrow")
+        << "scrolll" << int(QStyle::SC_ScrollBarAddLine) << 101;
     QTest::newRow("wavelength, left arrow") << "scrolll" << int(QStyle::SC_ScrollBarSubLine) << 99;
-    QTest::newRow("wavelength, trough right of the thumb") << "scrolll" << int(QStyle::SC_ScrollBarAddPage) << 101;
-    QTest::newRow("speed, trough left of the thumb") << "scrollv" << int(QStyle::SC_ScrollBarSubPage) << 29;
+    QTest::newRow("wavelength, trough right of the thumb")
+        << "scrolll" << int(QStyle::SC_ScrollBarAddPage) << 101;
+    QTest::newRow("speed, trough left of the thumb")
+        << "scrollv" << int(QStyle::SC_ScrollBarSubPage) << 29;
     QTest::newRow("amplitude, bottom arrow") << "scrolla" << int(QStyle::SC_ScrollBarAddLine) << 51;
-    QTest::newRow("amplitude, trough above the thumb") << "scrolla" << int(QStyle::SC_ScrollBarSubPage) << 49;
+    QTest::newRow("amplitude, trough above the thumb")
+        << "scrolla" << int(QStyle::SC_ScrollBarSubPage) << 49;
 }
 
 void SingleWavePageTest::clicksOnArrowsAndTroughMoveByOne()
@@ -398,10 +415,10 @@ void SingleWavePageTest::clicksOnArrowsAndTroughMoveByOne()
     QFETCH(QString, name);
     QFETCH(int, part);
     QFETCH(int, position);
-    QScrollBar* bar = Bar(*form, name);
+    QScrollBar* bar = barNamed(*mForm, name);
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
 
-    QTest::mouseClick(bar, Qt::LeftButton, {}, ScrollBarPart(*bar, QStyle::SubControl(part)));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, scrollBarPart(*bar, QStyle::SubControl(part)));
     QCOMPARE(bar->value(), position);
     QCOMPARE(changes.count(), 1);
 }
@@ -412,11 +429,14 @@ void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler_data()
     QTest::addColumn<Qt::Key>("toEnd");
     QTest::addColumn<int>("arrow");
 
-    QTest::newRow("amplitude at the top, top arrow") << "scrolla" << Qt::Key_Home << int(QStyle::SC_ScrollBarSubLine);
+    QTest::newRow("amplitude at the top, top arrow")
+        << "scrolla" << Qt::Key_Home << int(QStyle::SC_ScrollBarSubLine);
     QTest::newRow("amplitude at the bottom, bottom arrow")
         << "scrolla" << Qt::Key_End << int(QStyle::SC_ScrollBarAddLine);
-    QTest::newRow("wavelength at 200, right arrow") << "scrolll" << Qt::Key_End << int(QStyle::SC_ScrollBarAddLine);
-    QTest::newRow("speed at 10, left arrow") << "scrollv" << Qt::Key_Home << int(QStyle::SC_ScrollBarSubLine);
+    QTest::newRow("wavelength at 200, right arrow")
+        << "scrolll" << Qt::Key_End << int(QStyle::SC_ScrollBarAddLine);
+    QTest::newRow("speed at 10, left arrow")
+        << "scrollv" << Qt::Key_Home << int(QStyle::SC_ScrollBarSubLine);
 }
 
 void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler()
@@ -424,30 +444,31 @@ void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler()
     QFETCH(QString, name);
     QFETCH(Qt::Key, toEnd);
     QFETCH(int, arrow);
-    QScrollBar* bar = Bar(*form, name);
-    Press(bar, toEnd);
+    QScrollBar* bar = barNamed(*mForm, name);
+    press(bar, toEnd);
     const int end = bar->value();
-    const QStringList texts = PageTexts(*form);
-    const double field = FieldOf(*form, bar);
-    const WaveState before = form->State;
+    const QStringList texts = pageTexts(*mForm);
+    const double field = fieldOf(*mForm, bar);
+    const WaveState before = mForm->State;
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
 
-    QTest::mouseClick(bar, Qt::LeftButton, {}, ScrollBarPart(*bar, QStyle::SubControl(arrow)));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, scrollBarPart(*bar, QStyle::SubControl(arrow)));
     QCOMPARE(bar->value(), end);
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(PageTexts(*form), texts);
-    QCOMPARE(FieldOf(*form, bar), field);
-    QCOMPARE(form->State.SinglePeriod, before.SinglePeriod);
-    QCOMPARE(form->State.SingleFrequency, before.SingleFrequency);
+    QCOMPARE(pageTexts(*mForm), texts);
+    QCOMPARE(fieldOf(*mForm, bar), field);
+    QCOMPARE(mForm->State.SinglePeriod, before.SinglePeriod);
+    QCOMPARE(mForm->State.SingleFrequency, before.SingleFrequency);
 }
 
 void SingleWavePageTest::draggingTheThumbCountsEveryPosition()
 {
-    QScrollBar* bar = form->scrolll;
+    QScrollBar* bar = mForm->scrolll;
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
     QStringList wavelengthTexts;
-    connect(bar, &QScrollBar::valueChanged, form.get(), [&] { wavelengthTexts << form->Label2->text(); });
-    const QPoint grip = ScrollBarPart(*bar, QStyle::SC_ScrollBarSlider);
+    connect(bar, &QScrollBar::valueChanged, mForm.get(),
+            [&] { wavelengthTexts << mForm->Label2->text(); });
+    const QPoint grip = scrollBarPart(*bar, QStyle::SC_ScrollBarSlider);
 
     QTest::mousePress(bar, Qt::LeftButton, {}, grip);
     for (int dx = 1; dx <= 40; ++dx)
@@ -464,7 +485,7 @@ void SingleWavePageTest::draggingTheThumbCountsEveryPosition()
         previous = position;
     }
     QCOMPARE(bar->value(), previous);
-    QCOMPARE(form->State.SingleWaveLength, double(previous));
+    QCOMPARE(mForm->State.SingleWaveLength, double(previous));
 
     const int changesWhileDragging = changes.count();
     QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(40, 0));
@@ -474,38 +495,38 @@ void SingleWavePageTest::draggingTheThumbCountsEveryPosition()
 
 void SingleWavePageTest::wavelengthRewritesItsTexts()
 {
-    Press(form->scrolll, Qt::Key_Right, 20);
-    QCOMPARE(form->State.SingleWaveLength, 120.0);
-    QCOMPARE(form->Label2->text(), QStringLiteral("120 m"));
-    QCOMPARE(form->Label3->text(), QStringLiteral("120 m"));
-    QCOMPARE(form->Label9->text(), QStringLiteral("4.000 s"));
-    QCOMPARE(form->Label11->text(), QStringLiteral("0.250 Hz"));
-    QCOMPARE(form->Label7->text(), QStringLiteral("c: 30 m/s"));
-    QCOMPARE(form->Label6->text(), QStringLiteral("30 m/s"));
-    QCOMPARE(form->Label1->text(), QStringLiteral("Amplitude: 50 u"));
+    press(mForm->scrolll, Qt::Key_Right, 20);
+    QCOMPARE(mForm->State.SingleWaveLength, 120.0);
+    QCOMPARE(mForm->Label2->text(), QStringLiteral("120 m"));
+    QCOMPARE(mForm->Label3->text(), QStringLiteral("120 m"));
+    QCOMPARE(mForm->Label9->text(), QStringLiteral("4.000 s"));
+    QCOMPARE(mForm->Label11->text(), QStringLiteral("0.250 Hz"));
+    QCOMPARE(mForm->Label7->text(), QStringLiteral("c: 30 m/s"));
+    QCOMPARE(mForm->Label6->text(), QStringLiteral("30 m/s"));
+    QCOMPARE(mForm->Label1->text(), QStringLiteral("Amplitude: 50 u"));
 
     // Back at the start position the texts are the computed ones, not the start-up ones.
-    Press(form->scrolll, Qt::Key_Left, 20);
-    QCOMPARE(form->State.SingleWaveLength, 100.0);
-    QCOMPARE(form->Label2->text(), QStringLiteral("100 m"));
-    QCOMPARE(form->Label3->text(), QStringLiteral("100 m"));
-    QCOMPARE(form->Label9->text(), QStringLiteral("3.333 s"));
-    QCOMPARE(form->Label11->text(), QStringLiteral("0.300 Hz"));
-    QCOMPARE(form->Label2->size(), form->Label2->sizeHint());
+    press(mForm->scrolll, Qt::Key_Left, 20);
+    QCOMPARE(mForm->State.SingleWaveLength, 100.0);
+    QCOMPARE(mForm->Label2->text(), QStringLiteral("100 m"));
+    QCOMPARE(mForm->Label3->text(), QStringLiteral("100 m"));
+    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.333 s"));
+    QCOMPARE(mForm->Label11->text(), QStringLiteral("0.300 Hz"));
+    QCOMPARE(mForm->Label2->size(), mForm->Label2->sizeHint());
 }
 
 void SingleWavePageTest::speedRewritesItsTexts()
 {
     for (int i = 0; i < 15; ++i)
-        form->scrollv->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(form->State.SingleSpeed, 45.0);
-    QCOMPARE(form->Label7->text(), QStringLiteral("45 m/s"));
-    QCOMPARE(form->Label6->text(), QStringLiteral("45 m/s"));
-    QCOMPARE(form->Label9->text(), QStringLiteral("2.222 s"));
-    QCOMPARE(form->Label11->text(), QStringLiteral("0.450 Hz"));
-    QCOMPARE(form->Label2->text(), QStringLiteral("Longueur d'onde: 100 m"));
-    QCOMPARE(form->Label3->text(), QStringLiteral("100 m"));
-    QCOMPARE(form->Label7->size(), form->Label7->sizeHint());
+        mForm->scrollv->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(mForm->State.SingleSpeed, 45.0);
+    QCOMPARE(mForm->Label7->text(), QStringLiteral("45 m/s"));
+    QCOMPARE(mForm->Label6->text(), QStringLiteral("45 m/s"));
+    QCOMPARE(mForm->Label9->text(), QStringLiteral("2.222 s"));
+    QCOMPARE(mForm->Label11->text(), QStringLiteral("0.450 Hz"));
+    QCOMPARE(mForm->Label2->text(), QStringLiteral("Longueur d'onde: 100 m"));
+    QCOMPARE(mForm->Label3->text(), QStringLiteral("100 m"));
+    QCOMPARE(mForm->Label7->size(), mForm->Label7->sizeHint());
 }
 
 void SingleWavePageTest::periodAndFrequencyAtTheEnds_data()
@@ -515,8 +536,10 @@ void SingleWavePageTest::periodAndFrequencyAtTheEnds_data()
     QTest::addColumn<QString>("period");
     QTest::addColumn<QString>("frequency");
 
-    QTest::newRow("wavelength 40, speed 100") << Qt::Key_Home << Qt::Key_End << "0.400 s" << "2.500 Hz";
-    QTest::newRow("wavelength 200, speed 10") << Qt::Key_End << Qt::Key_Home << "20.000 s" << "0.050 Hz";
+    QTest::newRow("wavelength 40, speed 100") << Qt::Key_Home << Qt::Key_End << "0.400 s"
+                                              << "2.500 Hz";
+    QTest::newRow("wavelength 200, speed 10") << Qt::Key_End << Qt::Key_Home << "20.000 s"
+                                              << "0.050 Hz";
 }
 
 void SingleWavePageTest::periodAndFrequencyAtTheEnds()
@@ -526,10 +549,10 @@ void SingleWavePageTest::periodAndFrequencyAtTheEnds()
     QFETCH(QString, period);
     QFETCH(QString, frequency);
 
-    Press(form->scrolll, wavelengthKey);
-    Press(form->scrollv, speedKey);
-    QCOMPARE(form->Label9->text(), period);
-    QCOMPARE(form->Label11->text(), frequency);
+    press(mForm->scrolll, wavelengthKey);
+    press(mForm->scrollv, speedKey);
+    QCOMPARE(mForm->Label9->text(), period);
+    QCOMPARE(mForm->Label11->text(), frequency);
 }
 
 // Every bar position where the frequency computed as speed over wavelength would show another
@@ -541,27 +564,48 @@ void SingleWavePageTest::frequencyIsTheInverseOfTheShownPeriod_data()
     QTest::addColumn<QString>("period");
     QTest::addColumn<QString>("frequency");
 
-    QTest::newRow("80 m at 13 m/s") << 80 << 13 << "6.154 s" << "0.162 Hz";
-    QTest::newRow("80 m at 19 m/s") << 80 << 19 << "4.211 s" << "0.238 Hz";
-    QTest::newRow("80 m at 23 m/s") << 80 << 23 << "3.478 s" << "0.288 Hz";
-    QTest::newRow("80 m at 37 m/s") << 80 << 37 << "2.162 s" << "0.462 Hz";
-    QTest::newRow("80 m at 39 m/s") << 80 << 39 << "2.051 s" << "0.488 Hz";
-    QTest::newRow("80 m at 41 m/s") << 80 << 41 << "1.951 s" << "0.513 Hz";
-    QTest::newRow("80 m at 49 m/s") << 80 << 49 << "1.633 s" << "0.612 Hz";
-    QTest::newRow("80 m at 61 m/s") << 80 << 61 << "1.311 s" << "0.763 Hz";
-    QTest::newRow("80 m at 63 m/s") << 80 << 63 << "1.270 s" << "0.788 Hz";
-    QTest::newRow("80 m at 69 m/s") << 80 << 69 << "1.159 s" << "0.862 Hz";
-    QTest::newRow("80 m at 73 m/s") << 80 << 73 << "1.096 s" << "0.913 Hz";
-    QTest::newRow("80 m at 79 m/s") << 80 << 79 << "1.013 s" << "0.987 Hz";
-    QTest::newRow("80 m at 97 m/s") << 80 << 97 << "0.825 s" << "1.213 Hz";
-    QTest::newRow("160 m at 18 m/s") << 160 << 18 << "8.889 s" << "0.112 Hz";
-    QTest::newRow("160 m at 26 m/s") << 160 << 26 << "6.154 s" << "0.162 Hz";
-    QTest::newRow("160 m at 38 m/s") << 160 << 38 << "4.211 s" << "0.238 Hz";
-    QTest::newRow("160 m at 46 m/s") << 160 << 46 << "3.478 s" << "0.288 Hz";
-    QTest::newRow("160 m at 74 m/s") << 160 << 74 << "2.162 s" << "0.462 Hz";
-    QTest::newRow("160 m at 78 m/s") << 160 << 78 << "2.051 s" << "0.488 Hz";
-    QTest::newRow("160 m at 82 m/s") << 160 << 82 << "1.951 s" << "0.513 Hz";
-    QTest::newRow("160 m at 98 m/s") << 160 << 98 << "1.633 s" << "0.612 Hz";
+    QTest::newRow("80 m at 13 m/s") << 80 << 13 << "6.154 s"
+                                    << "0.162 Hz";
+    QTest::newRow("80 m at 19 m/s") << 80 << 19 << "4.211 s"
+                                    << "0.238 Hz";
+    QTest::newRow("80 m at 23 m/s") << 80 << 23 << "3.478 s"
+                                    << "0.288 Hz";
+    QTest::newRow("80 m at 37 m/s") << 80 << 37 << "2.162 s"
+                                    << "0.462 Hz";
+    QTest::newRow("80 m at 39 m/s") << 80 << 39 << "2.051 s"
+                                    << "0.488 Hz";
+    QTest::newRow("80 m at 41 m/s") << 80 << 41 << "1.951 s"
+                                    << "0.513 Hz";
+    QTest::newRow("80 m at 49 m/s") << 80 << 49 << "1.633 s"
+                                    << "0.612 Hz";
+    QTest::newRow("80 m at 61 m/s") << 80 << 61 << "1.311 s"
+                                    << "0.763 Hz";
+    QTest::newRow("80 m at 63 m/s") << 80 << 63 << "1.270 s"
+                                    << "0.788 Hz";
+    QTest::newRow("80 m at 69 m/s") << 80 << 69 << "1.159 s"
+                                    << "0.862 Hz";
+    QTest::newRow("80 m at 73 m/s") << 80 << 73 << "1.096 s"
+                                    << "0.913 Hz";
+    QTest::newRow("80 m at 79 m/s") << 80 << 79 << "1.013 s"
+                                    << "0.987 Hz";
+    QTest::newRow("80 m at 97 m/s") << 80 << 97 << "0.825 s"
+                                    << "1.213 Hz";
+    QTest::newRow("160 m at 18 m/s") << 160 << 18 << "8.889 s"
+                                     << "0.112 Hz";
+    QTest::newRow("160 m at 26 m/s") << 160 << 26 << "6.154 s"
+                                     << "0.162 Hz";
+    QTest::newRow("160 m at 38 m/s") << 160 << 38 << "4.211 s"
+                                     << "0.238 Hz";
+    QTest::newRow("160 m at 46 m/s") << 160 << 46 << "3.478 s"
+                                     << "0.288 Hz";
+    QTest::newRow("160 m at 74 m/s") << 160 << 74 << "2.162 s"
+                                     << "0.462 Hz";
+    QTest::newRow("160 m at 78 m/s") << 160 << 78 << "2.051 s"
+                                     << "0.488 Hz";
+    QTest::newRow("160 m at 82 m/s") << 160 << 82 << "1.951 s"
+                                     << "0.513 Hz";
+    QTest::newRow("160 m at 98 m/s") << 160 << 98 << "1.633 s"
+                                     << "0.612 Hz";
 }
 
 void SingleWavePageTest::frequencyIsTheInverseOfTheShownPeriod()
@@ -572,10 +616,10 @@ void SingleWavePageTest::frequencyIsTheInverseOfTheShownPeriod()
     QFETCH(QString, frequency);
 
     // The speed first, then the wavelength: the texts shown are those of the last handler.
-    form->scrollv->setValue(speed);
-    form->scrolll->setValue(wavelength);
-    QCOMPARE(form->Label9->text(), period);
-    QCOMPARE(form->Label11->text(), frequency);
+    mForm->scrollv->setValue(speed);
+    mForm->scrolll->setValue(wavelength);
+    QCOMPARE(mForm->Label9->text(), period);
+    QCOMPARE(mForm->Label11->text(), frequency);
 }
 
 void SingleWavePageTest::amplitudeBarTouchesOnlyItsText_data()
@@ -595,14 +639,14 @@ void SingleWavePageTest::amplitudeBarTouchesOnlyItsText()
     QFETCH(QString, text);
     QFETCH(double, amplitude);
 
-    Press(form->scrolla, key);
-    QCOMPARE(form->Label1->text(), text);
-    QCOMPARE(form->Label1->size(), form->Label1->sizeHint());
-    QCOMPARE(form->State.SingleAmplitude, amplitude);
-    QCOMPARE(form->Label9->text(), QStringLiteral("3.3 s"));
-    QCOMPARE(form->Label11->text(), QStringLiteral("0,3 Hz"));
-    QCOMPARE(form->State.SinglePeriod, 0.0);
-    QCOMPARE(form->State.SingleFrequency, 0.0);
+    press(mForm->scrolla, key);
+    QCOMPARE(mForm->Label1->text(), text);
+    QCOMPARE(mForm->Label1->size(), mForm->Label1->sizeHint());
+    QCOMPARE(mForm->State.SingleAmplitude, amplitude);
+    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.3 s"));
+    QCOMPARE(mForm->Label11->text(), QStringLiteral("0,3 Hz"));
+    QCOMPARE(mForm->State.SinglePeriod, 0.0);
+    QCOMPARE(mForm->State.SingleFrequency, 0.0);
 }
 
 void SingleWavePageTest::threeDecimals_data()
@@ -611,18 +655,30 @@ void SingleWavePageTest::threeDecimals_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("exactly halfway rounds up") << 2.8125 << "." << "2.813";
-    QTest::newRow("exactly halfway below zero rounds down") << -2.8125 << "." << "-2.813";
-    QTest::newRow("halfway at the third decimal") << 0.0625 << "." << "0.063";
-    QTest::newRow("a third") << 3.3333333333333335 << "." << "3.333";
-    QTest::newRow("zeros pad three decimals") << 0.3 << "." << "0.300";
-    QTest::newRow("a whole number") << 20.0 << "." << "20.000";
-    QTest::newRow("a digit before the separator") << 0.05 << "." << "0.050";
-    QTest::newRow("the double 0.0005 lies above halfway") << 0.0005 << "." << "0.001";
-    QTest::newRow("the double 1.0005 lies below halfway") << 1.0005 << "." << "1.000";
-    QTest::newRow("rounding carries into the units") << 1.9996 << "." << "2.000";
-    QTest::newRow("digits never grouped") << 12345.6789 << "." << "12345.679";
-    QTest::newRow("the separator given") << 3.3333333333333335 << "," << "3,333";
+    QTest::newRow("exactly halfway rounds up") << 2.8125 << "."
+                                               << "2.813";
+    QTest::newRow("exactly halfway below zero rounds down") << -2.8125 << "."
+                                                            << "-2.813";
+    QTest::newRow("halfway at the third decimal") << 0.0625 << "."
+                                                  << "0.063";
+    QTest::newRow("a third") << 3.3333333333333335 << "."
+                             << "3.333";
+    QTest::newRow("zeros pad three decimals") << 0.3 << "."
+                                              << "0.300";
+    QTest::newRow("a whole number") << 20.0 << "."
+                                    << "20.000";
+    QTest::newRow("a digit before the separator") << 0.05 << "."
+                                                  << "0.050";
+    QTest::newRow("the double 0.0005 lies above halfway") << 0.0005 << "."
+                                                          << "0.001";
+    QTest::newRow("the double 1.0005 lies below halfway") << 1.0005 << "."
+                                                          << "1.000";
+    QTest::newRow("rounding carries into the units") << 1.9996 << "."
+                                                     << "2.000";
+    QTest::newRow("digits never grouped") << 12345.6789 << "."
+                                          << "12345.679";
+    QTest::newRow("the separator given") << 3.3333333333333335 << ","
+                                         << "3,333";
 }
 
 void SingleWavePageTest::threeDecimals()
@@ -630,7 +686,7 @@ void SingleWavePageTest::threeDecimals()
     QFETCH(double, value);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    QCOMPARE(FormatThreeDecimals(value, separator), text);
+    QCOMPARE(formatThreeDecimals(value, separator), text);
 }
 
 void SingleWavePageTest::axisValues_data()
@@ -659,22 +715,22 @@ void SingleWavePageTest::axisValues()
     QFETCH(QLocale, locale);
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(FormatAxisValue(value, locale), text);
+    QCOMPARE(formatAxisValue(value, locale), text);
 }
 
 void SingleWavePageTest::decimalSeparatorFollowsALocaleChange()
 {
-    Press(form->scrolll, Qt::Key_Right);
-    Press(form->scrolll, Qt::Key_Left);
-    QCOMPARE(form->Label9->text(), QStringLiteral("3.333 s"));
+    press(mForm->scrolll, Qt::Key_Right);
+    press(mForm->scrolll, Qt::Key_Left);
+    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.333 s"));
 
-    form->setLocale(QLocale(QLocale::French, QLocale::France));
-    Press(form->scrolll, Qt::Key_Right);
-    Press(form->scrolll, Qt::Key_Left);
-    QCOMPARE(form->Label9->text(), QStringLiteral("3,333 s"));
-    QCOMPARE(form->Label11->text(), QStringLiteral("0,300 Hz"));
+    mForm->setLocale(QLocale(QLocale::French, QLocale::France));
+    press(mForm->scrolll, Qt::Key_Right);
+    press(mForm->scrolll, Qt::Key_Left);
+    QCOMPARE(mForm->Label9->text(), QStringLiteral("3,333 s"));
+    QCOMPARE(mForm->Label11->text(), QStringLiteral("0,300 Hz"));
     // Whole numbers carry no separator at all.
-    QCOMPARE(form->Label2->text(), QStringLiteral("100 m"));
+    QCOMPARE(mForm->Label2->text(), QStringLiteral("100 m"));
 }
 
 void SingleWavePageTest::decimalSeparatorIsReadAtStartUp()
@@ -682,57 +738,57 @@ void SingleWavePageTest::decimalSeparatorIsReadAtStartUp()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QVERIFY(openForm());
     // The fixed start-up texts do not follow the settings.
-    QCOMPARE(form->Label9->text(), QStringLiteral("3.3 s"));
-    QCOMPARE(form->Label11->text(), QStringLiteral("0,3 Hz"));
+    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.3 s"));
+    QCOMPARE(mForm->Label11->text(), QStringLiteral("0,3 Hz"));
 
-    Press(form->scrollv, Qt::Key_Right, 15);
-    QCOMPARE(form->Label9->text(), QStringLiteral("2,222 s"));
-    QCOMPARE(form->Label11->text(), QStringLiteral("0,450 Hz"));
+    press(mForm->scrollv, Qt::Key_Right, 15);
+    QCOMPARE(mForm->Label9->text(), QStringLiteral("2,222 s"));
+    QCOMPARE(mForm->Label11->text(), QStringLiteral("0,450 Hz"));
 }
 
 void SingleWavePageTest::buttonStartsAndStops()
 {
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
-    QVERIFY(form->btn1->isChecked());
-    QCOMPARE(form->btn1->text(), QStringLiteral("Stop"));
-    QVERIFY(form->Timer2->isActive());
-    QVERIFY(form->Timer2->timerId() > 0);
-    QVERIFY(!form->Timer1->isActive());
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QVERIFY(mForm->btn1->isChecked());
+    QCOMPARE(mForm->btn1->text(), QStringLiteral("Stop"));
+    QVERIFY(mForm->Timer2->isActive());
+    QVERIFY(mForm->Timer2->timerId() > 0);
+    QVERIFY(!mForm->Timer1->isActive());
 
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
-    QVERIFY(!form->btn1->isChecked());
-    QCOMPARE(form->btn1->text(), QStringLiteral("Start"));
-    QVERIFY(!form->Timer2->isActive());
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QVERIFY(!mForm->btn1->isChecked());
+    QCOMPARE(mForm->btn1->text(), QStringLiteral("Start"));
+    QVERIFY(!mForm->Timer2->isActive());
 }
 
 void SingleWavePageTest::pressReleasedOutsideTheButtonChangesNothing()
 {
-    QSignalSpy clicks(form->btn1, &QToolButton::clicked);
-    QTest::mousePress(form->btn1, Qt::LeftButton);
-    QTest::mouseRelease(form->btn1, Qt::LeftButton, {}, QPoint(form->btn1->width() + 20, -20));
+    QSignalSpy clicks(mForm->btn1, &QToolButton::clicked);
+    QTest::mousePress(mForm->btn1, Qt::LeftButton);
+    QTest::mouseRelease(mForm->btn1, Qt::LeftButton, {}, QPoint(mForm->btn1->width() + 20, -20));
     QCOMPARE(clicks.count(), 0);
-    QVERIFY(!form->btn1->isChecked());
-    QCOMPARE(form->btn1->text(), QStringLiteral("Start"));
-    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!mForm->btn1->isChecked());
+    QCOMPARE(mForm->btn1->text(), QStringLiteral("Start"));
+    QVERIFY(!mForm->Timer2->isActive());
 }
 
 void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
 {
-    Press(form->scrolll, Qt::Key_Right, 20);
-    Press(form->scrollv, Qt::Key_End);
-    Press(form->scrolla, Qt::Key_Home);
-    form->State.SimTime = 2.5;
+    press(mForm->scrolll, Qt::Key_Right, 20);
+    press(mForm->scrollv, Qt::Key_End);
+    press(mForm->scrolla, Qt::Key_Home);
+    mForm->State.SimTime = 2.5;
 
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
     // Start itself draws nothing: the first wave comes with the first tick.
-    LetEventLoopRun();
-    QCOMPARE(form->State.SimTime, 2.5);
-    QCOMPARE(form->Series3->count(), 0);
+    letEventLoopRun();
+    QCOMPARE(mForm->State.SimTime, 2.5);
+    QCOMPARE(mForm->Series3->count(), 0);
     QVERIFY(tick());
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
-    const double timeAtFirstTick = form->State.SimTime;
-    const std::vector<CurvePoint> waveAtFirstTick = form->Series3->points();
-    const std::vector<CurvePoint> sourceAtFirstTick = form->Series4->points();
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    const double timeAtFirstTick = mForm->State.SimTime;
+    const std::vector<CurvePoint> waveAtFirstTick = mForm->Series3->points();
+    const std::vector<CurvePoint> sourceAtFirstTick = mForm->Series4->points();
 
     QCOMPARE(timeAtFirstTick, 2.6);
     PointListSink wave;
@@ -741,7 +797,8 @@ void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
     QCOMPARE(waveAtFirstTick.size(), std::size_t(CurvePointCount));
     QCOMPARE(waveAtFirstTick.front().x, 0.0);
     QCOMPARE(waveAtFirstTick.back().x, 1000.0);
-    QVERIFY2(samePoints(waveAtFirstTick, wave.points), firstDifference(waveAtFirstTick, wave.points).c_str());
+    QVERIFY2(samePoints(waveAtFirstTick, wave.points),
+             firstDifference(waveAtFirstTick, wave.points).c_str());
     QCOMPARE(sourceAtFirstTick.size(), std::size_t(1));
     QVERIFY(samePoints(sourceAtFirstTick, source.points));
     QVERIFY(sourceAtFirstTick.front() == waveAtFirstTick.front());
@@ -750,19 +807,21 @@ void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
 void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
 {
     constexpr int Ticks = 3;
-    QSignalSpy waveRedraws(form->Chart2, &Chart::redrawn);
-    QSignalSpy sourceRedraws(form->Chart3, &Chart::redrawn);
+    QSignalSpy waveRedraws(mForm->Chart2, &Chart::redrawn);
+    QSignalSpy sourceRedraws(mForm->Chart3, &Chart::redrawn);
     QList<int> waveCountsDrawn;
     QList<int> sourceCountsDrawn;
-    connect(form->Chart2, &Chart::redrawn, form.get(), [&] { waveCountsDrawn << form->Series3->count(); });
-    connect(form->Chart3, &Chart::redrawn, form.get(), [&] { sourceCountsDrawn << form->Series4->count(); });
+    connect(mForm->Chart2, &Chart::redrawn, mForm.get(),
+            [&] { waveCountsDrawn << mForm->Series3->count(); });
+    connect(mForm->Chart3, &Chart::redrawn, mForm.get(),
+            [&] { sourceCountsDrawn << mForm->Series4->count(); });
 
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
     for (int i = 0; i < Ticks; ++i)
         QVERIFY(tick());
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
     // Any further redraw that was asked for comes now.
-    LetEventLoopRun();
+    letEventLoopRun();
 
     QCOMPARE(waveRedraws.count(), Ticks);
     QCOMPARE(sourceRedraws.count(), Ticks);
@@ -772,36 +831,36 @@ void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
 
 void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
 {
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
     QVERIFY(tick());
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
-    const double frozenTime = form->State.SimTime;
-    const std::vector<CurvePoint> wave = form->Series3->points();
-    const std::vector<CurvePoint> source = form->Series4->points();
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    const double frozenTime = mForm->State.SimTime;
+    const std::vector<CurvePoint> wave = mForm->Series3->points();
+    const std::vector<CurvePoint> source = mForm->Series4->points();
 
-    QVERIFY(!form->Timer2->isActive());
+    QVERIFY(!mForm->Timer2->isActive());
     QVERIFY(!tick());
-    QCOMPARE(form->State.SimTime, frozenTime);
-    QVERIFY(form->Series3->points() == wave);
+    QCOMPARE(mForm->State.SimTime, frozenTime);
+    QVERIFY(mForm->Series3->points() == wave);
 
-    Press(form->scrolll, Qt::Key_Right);
-    Press(form->scrollv, Qt::Key_Right);
-    Press(form->scrolla, Qt::Key_Down);
-    QCOMPARE(form->Label2->text(), QStringLiteral("101 m"));
-    QCOMPARE(form->Label7->text(), QStringLiteral("31 m/s"));
-    QCOMPARE(form->Label1->text(), QStringLiteral("Amplitude: 49 u"));
-    QCOMPARE(form->Label9->text(), QStringLiteral("3.258 s"));
-    QCOMPARE(form->Label11->text(), QStringLiteral("0.307 Hz"));
-    QCOMPARE(form->State.SimTime, frozenTime);
-    QVERIFY(form->Series3->points() == wave);
-    QVERIFY(form->Series4->points() == source);
+    press(mForm->scrolll, Qt::Key_Right);
+    press(mForm->scrollv, Qt::Key_Right);
+    press(mForm->scrolla, Qt::Key_Down);
+    QCOMPARE(mForm->Label2->text(), QStringLiteral("101 m"));
+    QCOMPARE(mForm->Label7->text(), QStringLiteral("31 m/s"));
+    QCOMPARE(mForm->Label1->text(), QStringLiteral("Amplitude: 49 u"));
+    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.258 s"));
+    QCOMPARE(mForm->Label11->text(), QStringLiteral("0.307 Hz"));
+    QCOMPARE(mForm->State.SimTime, frozenTime);
+    QVERIFY(mForm->Series3->points() == wave);
+    QVERIFY(mForm->Series4->points() == source);
 
     // Start again: the clock goes on from where it stood, with the new values.
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
     QVERIFY(tick());
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
-    const double timeAtNextTick = form->State.SimTime;
-    const std::vector<CurvePoint> waveAtNextTick = form->Series3->points();
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    const double timeAtNextTick = mForm->State.SimTime;
+    const std::vector<CurvePoint> waveAtNextTick = mForm->Series3->points();
 
     WaveState oneStepOn;
     oneStepOn.SimTime = frozenTime;
@@ -810,46 +869,48 @@ void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
     PointListSink expected;
     PointListSink expectedSource;
     sin3(timeAtNextTick, 101, 31, 49, expected, expectedSource);
-    QVERIFY2(samePoints(waveAtNextTick, expected.points), firstDifference(waveAtNextTick, expected.points).c_str());
+    QVERIFY2(samePoints(waveAtNextTick, expected.points),
+             firstDifference(waveAtNextTick, expected.points).c_str());
 }
 
 void SingleWavePageTest::keepsTickingBehindTheOtherPage()
 {
     constexpr int Ticks = 2;
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
-    QTabBar* tabs = form->PageControl1->tabBar();
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QTabBar* tabs = mForm->PageControl1->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet2);
+    QCOMPARE(mForm->PageControl1->currentWidget(), mForm->TabSheet2);
 
     for (int i = 0; i < Ticks; ++i)
         QVERIFY(tick());
-    QVERIFY(form->Timer2->isActive());
+    QVERIFY(mForm->Timer2->isActive());
     WaveState clock;
     for (int i = 0; i < Ticks; ++i)
         clock.AdvanceClock();
-    QCOMPARE(form->State.SimTime, clock.SimTime);
-    QCOMPARE(form->Series3->count(), CurvePointCount);
-    QCOMPARE(form->Series4->count(), 1);
+    QCOMPARE(mForm->State.SimTime, clock.SimTime);
+    QCOMPARE(mForm->Series3->count(), CurvePointCount);
+    QCOMPARE(mForm->Series4->count(), 1);
 }
 
 // The one test that waits for the real timer: its first tick comes one interval after Start, not
 // at once, and draws the wave a clock step on.
 void SingleWavePageTest::realTimerTicksOneIntervalAfterStart()
 {
-    singleTicks.reset();
-    QCOMPARE(form->Timer2->interval(), TickMs);
-    QSignalSpy ticks(form->Timer2, &QTimer::timeout);
+    mSingleTicks.reset();
+    QCOMPARE(mForm->Timer2->interval(), TickMs);
+    QSignalSpy ticks(mForm->Timer2, &QTimer::timeout);
     // Measured from before the click, so that the figure is never less than the true interval.
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
     QVERIFY(ticks.wait(LongestWaitForTickMs));
     const qint64 firstTickMs = sinceStart.elapsed();
-    QTest::mouseClick(form->btn1, Qt::LeftButton);
-    QVERIFY2(firstTickMs >= EarliestTickMs, qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
+    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QVERIFY2(firstTickMs >= EarliestTickMs,
+             qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
     QCOMPARE(ticks.count(), 1);
-    QCOMPARE(form->State.SimTime, 0x1.999999999999ap-4);
-    QCOMPARE(form->Series3->count(), CurvePointCount);
+    QCOMPARE(mForm->State.SimTime, 0x1.999999999999ap-4);
+    QCOMPARE(mForm->Series3->count(), CurvePointCount);
 }
 
 QTEST_MAIN(SingleWavePageTest)

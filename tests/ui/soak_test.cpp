@@ -1,12 +1,11 @@
-// A whole lesson of both pages running: 36 000 ticks of each, down the timers' own road, after which
-// the clock and every curve must still be exactly where the model puts them, and no curve may have
-// grown.
+// A whole lesson of both pages running: 36 000 ticks of each, down the timers' own road, after
+// which the clock and every curve must still be exactly where the model puts them, and no curve may
+// have grown.
 #include "startup/application.h"
-#include "widgets/chart.h"
-#include "window/unit1.h"
 #include "wave_sampling.h"
 #include "wave_state.h"
-
+#include "widgets/chart.h"
+#include "window/unit1.h"
 #include "window_probe.h"
 
 #include <QApplication>
@@ -43,7 +42,7 @@ private slots:
     void anHourOfBothPagesKeepsClockAndCurvesExact();
 };
 
-void SoakTest::initTestCase() { ConfigureApplication(*qApp); }
+void SoakTest::initTestCase() { configureApplication(*qApp); }
 
 void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
 {
@@ -65,8 +64,8 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
     const auto checkCurves = [&form](double singleTickTime, int tick) {
         PointListSink wave;
         PointListSink source;
-        sin3(singleTickTime, form.scrolll->value(), form.scrollv->value(), FullAmplitude - form.scrolla->value(), wave,
-             source);
+        sin3(singleTickTime, form.scrolll->value(), form.scrollv->value(),
+             FullAmplitude - form.scrolla->value(), wave, source);
         WaveState pair;
         pair.SimTime = form.State.SimTime;
         pair.LeftWaveLength = form.scrolllb->value();
@@ -75,7 +74,8 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
         PointListSink left;
         PointListSink sum;
         interf(pair, right, left, sum);
-        const QByteArray when = QByteArray("after tick ") + QByteArray::number(tick) + " of each page";
+        const QByteArray when =
+            QByteArray("after tick ") + QByteArray::number(tick) + " of each page";
         QVERIFY2(samePoints(form.Series3->points(), wave.points), when.constData());
         QVERIFY2(samePoints(form.Series4->points(), source.points), when.constData());
         QVERIFY2(samePoints(form.Series1->points(), right.points), when.constData());
@@ -91,15 +91,17 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
         if (form.Series3->count() != CurvePointCount || form.Series4->count() != 1
             || form.Series1->count() != CurvePointCount || form.Series2->count() != CurvePointCount
             || form.Series5->count() != CurvePointCount)
-            QFAIL(qPrintable(QStringLiteral("after tick %1 of each page the curves hold %2, %3, %4, %5 and %6 points")
-                                 .arg(tick)
-                                 .arg(form.Series3->count())
-                                 .arg(form.Series4->count())
-                                 .arg(form.Series1->count())
-                                 .arg(form.Series2->count())
-                                 .arg(form.Series5->count())));
+            QFAIL(qPrintable(
+                QStringLiteral(
+                    "after tick %1 of each page the curves hold %2, %3, %4, %5 and %6 points")
+                    .arg(tick)
+                    .arg(form.Series3->count())
+                    .arg(form.Series4->count())
+                    .arg(form.Series1->count())
+                    .arg(form.Series2->count())
+                    .arg(form.Series5->count())));
         if (tick % TicksBetweenRedraws == 0)
-            LetEventLoopRun();
+            letEventLoopRun();
         if (tick % TicksBetweenChecks == 0) {
             checkCurves(singleTickTime, tick);
             if (QTest::currentTestFailed())
@@ -107,8 +109,9 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
         }
         if (tick == TicksOfEachPage / 2) {
             QCOMPARE(form.State.SimTime, ClockAfterHalfTheTicks);
-            // The second half at the ends of the bars: the largest amplitude, the longest single wave
-            // at its slowest, and the shortest left-going wave, fifty of them across the chart.
+            // The second half at the ends of the bars: the largest amplitude, the longest single
+            // wave at its slowest, and the shortest left-going wave, fifty of them across the
+            // chart.
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
             QTest::keyClick(form.scrolla, Qt::Key_Home);
             QTest::keyClick(form.scrolll, Qt::Key_End);

@@ -2,10 +2,9 @@
 // The ticks are sent by the test (a TickGate holds back the timers' own), so that what is checked
 // never depends on the speed of the machine; one test lets the real timer tick.
 #include "startup/application.h"
+#include "wave_sampling.h"
 #include "widgets/chart.h"
 #include "window/unit1.h"
-#include "wave_sampling.h"
-
 #include "window_probe.h"
 
 #include <QApplication>
@@ -54,7 +53,7 @@ const QString Legend = QStringLiteral("Légende:\n"
                                       "(superposition) des deux \n"
                                       "ondes");
 
-QString NameOf(const QWidget* widget)
+QString nameOf(const QWidget* widget)
 {
     if (widget == nullptr)
         return QStringLiteral("nothing");
@@ -62,7 +61,7 @@ QString NameOf(const QWidget* widget)
                                           : widget->objectName();
 }
 
-QString TextOf(const QWidget* widget)
+QString textOf(const QWidget* widget)
 {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return label->text();
@@ -73,7 +72,7 @@ QString TextOf(const QWidget* widget)
     return QString();
 }
 
-bool HoldsWholeRange(const ChartSeries& series)
+bool holdsWholeRange(const ChartSeries& series)
 {
     if (series.count() != CurvePointCount)
         return false;
@@ -84,7 +83,7 @@ bool HoldsWholeRange(const ChartSeries& series)
     return true;
 }
 
-BarInput Keys(std::vector<Qt::Key> keys)
+BarInput keys(std::vector<Qt::Key> keys)
 {
     return [keys](QScrollBar& bar) {
         for (const Qt::Key key : keys)
@@ -92,21 +91,24 @@ BarInput Keys(std::vector<Qt::Key> keys)
     };
 }
 
-BarInput Action(QAbstractSlider::SliderAction action)
+BarInput action(QAbstractSlider::SliderAction action)
 {
     return [action](QScrollBar& bar) { bar.triggerAction(action); };
 }
 
-BarInput Click(QStyle::SubControl part)
+BarInput click(QStyle::SubControl part)
 {
-    return [part](QScrollBar& bar) { QTest::mouseClick(&bar, Qt::LeftButton, {}, ScrollBarPart(bar, part)); };
+    return [part](QScrollBar& bar) {
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, scrollBarPart(bar, part));
+    };
 }
 
-void ClickBox(QCheckBox* box)
+void clickBox(QCheckBox* box)
 {
     QStyleOptionButton option;
     option.initFrom(box);
-    const QPoint indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    const QPoint indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
     QTest::mouseClick(box, Qt::LeftButton, {}, indicator);
 }
 
@@ -154,20 +156,20 @@ private:
     bool tickPairPage();
     bool tickSinglePage();
     // The three curves as interf gives them for the window's present state, or for another.
-    static void VerifyCurvesMatchState(const TForm1& form);
-    static void VerifyCurvesMatch(const TForm1& form, const WaveState& state);
+    static void verifyCurvesMatchState(const TForm1& form);
+    static void verifyCurvesMatch(const TForm1& form, const WaveState& state);
 
     std::unique_ptr<TForm1> mForm;
     std::unique_ptr<TickGate> mPairTicks;
     std::unique_ptr<TickGate> mSingleTicks;
 };
 
-void TwoWavePageTest::initTestCase() { ConfigureApplication(*qApp); }
+void TwoWavePageTest::initTestCase() { configureApplication(*qApp); }
 
 void TwoWavePageTest::init()
 {
     mForm = std::make_unique<TForm1>();
-    QVERIFY(OpenErrorBoxes().isEmpty());
+    QVERIFY(openErrorBoxes().isEmpty());
     mPairTicks = std::make_unique<TickGate>(*mForm->Timer1);
     mSingleTicks = std::make_unique<TickGate>(*mForm->Timer2);
     form().show();
@@ -175,7 +177,7 @@ void TwoWavePageTest::init()
     form().PageControl1->setCurrentWidget(form().TabSheet2);
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    LetEventLoopRun();
+    letEventLoopRun();
 }
 
 void TwoWavePageTest::cleanup()
@@ -183,35 +185,38 @@ void TwoWavePageTest::cleanup()
     mPairTicks.reset();
     mSingleTicks.reset();
     mForm.reset();
-    CloseErrorBoxes();
-    LetEventLoopRun();
+    closeErrorBoxes();
+    letEventLoopRun();
 }
 
 bool TwoWavePageTest::tickPairPage()
 {
     const bool ticked = mPairTicks->tick();
-    LetEventLoopRun();
+    letEventLoopRun();
     return ticked;
 }
 
 bool TwoWavePageTest::tickSinglePage()
 {
     const bool ticked = mSingleTicks->tick();
-    LetEventLoopRun();
+    letEventLoopRun();
     return ticked;
 }
 
-void TwoWavePageTest::VerifyCurvesMatchState(const TForm1& form) { VerifyCurvesMatch(form, form.State); }
+void TwoWavePageTest::verifyCurvesMatchState(const TForm1& form)
+{
+    verifyCurvesMatch(form, form.State);
+}
 
-void TwoWavePageTest::VerifyCurvesMatch(const TForm1& form, const WaveState& state)
+void TwoWavePageTest::verifyCurvesMatch(const TForm1& form, const WaveState& state)
 {
     PointListSink right;
     PointListSink left;
     PointListSink sum;
     interf(state, right, left, sum);
-    QVERIFY(HoldsWholeRange(*form.Series1));
-    QVERIFY(HoldsWholeRange(*form.Series2));
-    QVERIFY(HoldsWholeRange(*form.Series5));
+    QVERIFY(holdsWholeRange(*form.Series1));
+    QVERIFY(holdsWholeRange(*form.Series2));
+    QVERIFY(holdsWholeRange(*form.Series5));
     const std::string red = firstDifference(form.Series1->points(), right.points);
     QVERIFY2(red.empty(), ("Series1: " + red).c_str());
     const std::string green = firstDifference(form.Series2->points(), left.points);
@@ -230,15 +235,23 @@ void TwoWavePageTest::startUpControls_data()
     QTest::addColumn<bool>("takesFocus");
 
     const QString lambda100 = QStringLiteral("Lambda = 100 m");
-    QTest::newRow("btn2") << "btn2" << "Start" << QRect(208, 376, 65, 40) << false << Black << false;
-    QTest::newRow("Label12") << "Label12" << lambda100 << QRect(400, 408, 79, 13) << true << Green << false;
-    QTest::newRow("Label13") << "Label13" << lambda100 << QRect(512, 408, 79, 13) << true << Red << false;
-    QTest::newRow("Chart1") << "Chart1" << QString() << QRect(168, 28, 793, 329) << false << Black << false;
-    QTest::newRow("scrolllb") << "scrolllb" << QString() << QRect(360, 384, 153, 17) << false << Black << true;
+    QTest::newRow("btn2") << "btn2"
+                          << "Start" << QRect(208, 376, 65, 40) << false << Black << false;
+    QTest::newRow("Label12") << "Label12" << lambda100 << QRect(400, 408, 79, 13) << true << Green
+                             << false;
+    QTest::newRow("Label13") << "Label13" << lambda100 << QRect(512, 408, 79, 13) << true << Red
+                             << false;
+    QTest::newRow("Chart1") << "Chart1" << QString() << QRect(168, 28, 793, 329) << false << Black
+                            << false;
+    QTest::newRow("scrolllb") << "scrolllb" << QString() << QRect(360, 384, 153, 17) << false
+                              << Black << true;
     QTest::newRow("Memo1") << "Memo1" << Legend << QRect(8, 56, 145, 145) << false << Black << true;
-    QTest::newRow("chw1") << "chw1" << "Onde  rouge" << QRect(24, 216, 97, 17) << false << Red << true;
-    QTest::newRow("chw2") << "chw2" << "Onde verte" << QRect(24, 240, 81, 17) << false << Green << true;
-    QTest::newRow("chw3") << "chw3" << "Somme" << QRect(24, 264, 89, 17) << false << Navy << true;
+    QTest::newRow("chw1") << "chw1"
+                          << "Onde  rouge" << QRect(24, 216, 97, 17) << false << Red << true;
+    QTest::newRow("chw2") << "chw2"
+                          << "Onde verte" << QRect(24, 240, 81, 17) << false << Green << true;
+    QTest::newRow("chw3") << "chw3"
+                          << "Somme" << QRect(24, 264, 89, 17) << false << Navy << true;
 }
 
 void TwoWavePageTest::startUpControls()
@@ -250,10 +263,10 @@ void TwoWavePageTest::startUpControls()
     QFETCH(QColor, textColour);
     QFETCH(bool, takesFocus);
 
-    QWidget* control = Named(form(), name);
+    QWidget* control = named(form(), name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), form().TabSheet2);
-    QCOMPARE(TextOf(control), text);
+    QCOMPARE(textOf(control), text);
     QCOMPARE(control->pos(), geometry.topLeft());
     if (sizedToText)
         QCOMPARE(control->width(), control->sizeHint().width());
@@ -318,16 +331,16 @@ void TwoWavePageTest::focusFollowsTheTabChain()
 {
     TForm1& f = form();
     f.scrolllb->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(NameOf(QApplication::focusWidget()), QStringLiteral("scrolllb"));
-    for (const QString& next : {QStringLiteral("Memo1"), QStringLiteral("chw1"), QStringLiteral("chw2"),
-                                QStringLiteral("chw3")}) {
+    QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("scrolllb"));
+    for (const QString& next : {QStringLiteral("Memo1"), QStringLiteral("chw1"),
+                                QStringLiteral("chw2"), QStringLiteral("chw3")}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(NameOf(QApplication::focusWidget()), next);
+        QCOMPARE(nameOf(QApplication::focusWidget()), next);
     }
 
     // The Start/Stop button leaves the keyboard where it was.
     QTest::mouseClick(f.btn2, Qt::LeftButton);
-    QCOMPARE(NameOf(QApplication::focusWidget()), QStringLiteral("chw3"));
+    QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("chw3"));
 }
 
 void TwoWavePageTest::scrollBarSetsLeftWaveLength_data()
@@ -336,20 +349,26 @@ void TwoWavePageTest::scrollBarSetsLeftWaveLength_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("right key") << Keys({Qt::Key_Right}) << 101 << "lambda = 101 m";
-    QTest::newRow("left key") << Keys({Qt::Key_Left}) << 99 << "lambda = 99 m";
-    QTest::newRow("page up key") << Keys({Qt::Key_PageUp}) << 99 << "lambda = 99 m";
-    QTest::newRow("page down key") << Keys({Qt::Key_PageDown}) << 101 << "lambda = 101 m";
-    QTest::newRow("Home") << Keys({Qt::Key_Home}) << 20 << "lambda = 20 m";
-    QTest::newRow("End") << Keys({Qt::Key_End}) << 200 << "lambda = 200 m";
-    QTest::newRow("there and back") << Keys({Qt::Key_Right, Qt::Key_Left}) << 100 << "lambda = 100 m";
-    QTest::newRow("Home then right") << Keys({Qt::Key_Home, Qt::Key_Right}) << 21 << "lambda = 21 m";
-    QTest::newRow("single step action") << Action(QAbstractSlider::SliderSingleStepAdd) << 101 << "lambda = 101 m";
-    QTest::newRow("page step action") << Action(QAbstractSlider::SliderPageStepSub) << 99 << "lambda = 99 m";
-    QTest::newRow("add arrow") << Click(QStyle::SC_ScrollBarAddLine) << 101 << "lambda = 101 m";
-    QTest::newRow("sub arrow") << Click(QStyle::SC_ScrollBarSubLine) << 99 << "lambda = 99 m";
-    QTest::newRow("track right of thumb") << Click(QStyle::SC_ScrollBarAddPage) << 101 << "lambda = 101 m";
-    QTest::newRow("track left of thumb") << Click(QStyle::SC_ScrollBarSubPage) << 99 << "lambda = 99 m";
+    QTest::newRow("right key") << keys({Qt::Key_Right}) << 101 << "lambda = 101 m";
+    QTest::newRow("left key") << keys({Qt::Key_Left}) << 99 << "lambda = 99 m";
+    QTest::newRow("page up key") << keys({Qt::Key_PageUp}) << 99 << "lambda = 99 m";
+    QTest::newRow("page down key") << keys({Qt::Key_PageDown}) << 101 << "lambda = 101 m";
+    QTest::newRow("Home") << keys({Qt::Key_Home}) << 20 << "lambda = 20 m";
+    QTest::newRow("End") << keys({Qt::Key_End}) << 200 << "lambda = 200 m";
+    QTest::newRow("there and back")
+        << keys({Qt::Key_Right, Qt::Key_Left}) << 100 << "lambda = 100 m";
+    QTest::newRow("Home then right")
+        << keys({Qt::Key_Home, Qt::Key_Right}) << 21 << "lambda = 21 m";
+    QTest::newRow("single step action")
+        << action(QAbstractSlider::SliderSingleStepAdd) << 101 << "lambda = 101 m";
+    QTest::newRow("page step action")
+        << action(QAbstractSlider::SliderPageStepSub) << 99 << "lambda = 99 m";
+    QTest::newRow("add arrow") << click(QStyle::SC_ScrollBarAddLine) << 101 << "lambda = 101 m";
+    QTest::newRow("sub arrow") << click(QStyle::SC_ScrollBarSubLine) << 99 << "lambda = 99 m";
+    QTest::newRow("track right of thumb")
+        << click(QStyle::SC_ScrollBarAddPage) << 101 << "lambda = 101 m";
+    QTest::newRow("track left of thumb")
+        << click(QStyle::SC_ScrollBarSubPage) << 99 << "lambda = 99 m";
 }
 
 void TwoWavePageTest::scrollBarSetsLeftWaveLength()
@@ -361,7 +380,7 @@ void TwoWavePageTest::scrollBarSetsLeftWaveLength()
     TForm1& f = form();
     // Curves from an earlier run, to show that a new wavelength leaves them as drawn.
     f.Timer1Timer();
-    LetEventLoopRun();
+    letEventLoopRun();
     const std::vector<CurvePoint> red = f.Series1->points();
     const std::vector<CurvePoint> green = f.Series2->points();
     const std::vector<CurvePoint> sum = f.Series5->points();
@@ -371,7 +390,7 @@ void TwoWavePageTest::scrollBarSetsLeftWaveLength()
     QVERIFY(f.scrolllb->hasFocus());
     QSignalSpy redraws(f.Chart1, &Chart::redrawn);
     input(*f.scrolllb);
-    LetEventLoopRun();
+    letEventLoopRun();
 
     QCOMPARE(f.scrolllb->value(), position);
     QCOMPARE(f.State.LeftWaveLength, double(position));
@@ -393,12 +412,12 @@ void TwoWavePageTest::scrollBarAtItsEndsRunsNoHandler_data()
     QTest::addColumn<BarInput>("beyond");
     QTest::addColumn<int>("position");
 
-    QTest::newRow("sub arrow at 20") << Qt::Key_Home << Click(QStyle::SC_ScrollBarSubLine) << 20;
-    QTest::newRow("left key at 20") << Qt::Key_Home << Keys({Qt::Key_Left}) << 20;
-    QTest::newRow("Home at 20") << Qt::Key_Home << Keys({Qt::Key_Home}) << 20;
-    QTest::newRow("add arrow at 200") << Qt::Key_End << Click(QStyle::SC_ScrollBarAddLine) << 200;
-    QTest::newRow("right key at 200") << Qt::Key_End << Keys({Qt::Key_Right}) << 200;
-    QTest::newRow("End at 200") << Qt::Key_End << Keys({Qt::Key_End}) << 200;
+    QTest::newRow("sub arrow at 20") << Qt::Key_Home << click(QStyle::SC_ScrollBarSubLine) << 20;
+    QTest::newRow("left key at 20") << Qt::Key_Home << keys({Qt::Key_Left}) << 20;
+    QTest::newRow("Home at 20") << Qt::Key_Home << keys({Qt::Key_Home}) << 20;
+    QTest::newRow("add arrow at 200") << Qt::Key_End << click(QStyle::SC_ScrollBarAddLine) << 200;
+    QTest::newRow("right key at 200") << Qt::Key_End << keys({Qt::Key_Right}) << 200;
+    QTest::newRow("End at 200") << Qt::Key_End << keys({Qt::Key_End}) << 200;
 }
 
 void TwoWavePageTest::scrollBarAtItsEndsRunsNoHandler()
@@ -417,7 +436,7 @@ void TwoWavePageTest::scrollBarAtItsEndsRunsNoHandler()
     f.State.LeftWaveLength = -1;
 
     beyond(*f.scrolllb);
-    LetEventLoopRun();
+    letEventLoopRun();
 
     QCOMPARE(f.scrolllb->value(), position);
     QCOMPARE(f.Label12->text(), untouched);
@@ -435,14 +454,19 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines_data()
 
     for (const bool running : {false, true}) {
         const char* mode = running ? "running" : "before the first tick";
-        auto row = [mode](const char* name) -> QTestData& { return QTest::addRow("%s, %s", mode, name); };
+        auto row = [mode](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", mode, name);
+        };
         row("red off, clicked") << running << false << QList<int>{1} << false << true << true;
         row("green off, space") << running << true << QList<int>{2} << true << false << true;
         row("sum off, clicked") << running << false << QList<int>{3} << true << true << false;
         row("only the sum, space") << running << true << QList<int>{1, 2} << false << false << true;
-        row("all off, clicked") << running << false << QList<int>{1, 2, 3} << false << false << false;
-        row("all off and sum back, space") << running << true << QList<int>{3, 1, 2, 3} << false << false << true;
-        row("red off and on again, clicked") << running << false << QList<int>{1, 1} << true << true << true;
+        row("all off, clicked") << running << false << QList<int>{1, 2, 3} << false << false
+                                << false;
+        row("all off and sum back, space")
+            << running << true << QList<int>{3, 1, 2, 3} << false << false << true;
+        row("red off and on again, clicked")
+            << running << false << QList<int>{1, 1} << true << true << true;
     }
 }
 
@@ -468,7 +492,7 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
             QVERIFY(box->hasFocus());
             QTest::keyClick(box, Qt::Key_Space);
         } else {
-            ClickBox(box);
+            clickBox(box);
         }
     }
     QCOMPARE(f.chw1->isChecked(), red);
@@ -479,14 +503,15 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
     QCOMPARE(f.Series5->lineVisible(), sum);
 
     if (running) {
-        // Hidden or not, every curve follows the clock, so a box checked again shows it as it is now.
+        // Hidden or not, every curve follows the clock, so a box checked again shows it as it is
+        // now.
         QVERIFY(tickPairPage());
-        VerifyCurvesMatchState(f);
+        verifyCurvesMatchState(f);
     } else {
         for (const ChartSeries* series : {f.Series1, f.Series2, f.Series5})
             QCOMPARE(series->count(), 0);
         f.Timer1Timer();
-        VerifyCurvesMatchState(f);
+        verifyCurvesMatchState(f);
     }
     QCOMPARE(f.Series1->lineVisible(), red);
     QCOMPARE(f.Series2->lineVisible(), green);
@@ -515,7 +540,7 @@ void TwoWavePageTest::anyBoxAppliesAllThree()
     }
     QVERIFY(f.Series1->lineVisible() && f.Series2->lineVisible() && f.Series5->lineVisible());
 
-    ClickBox(boxes[clicked]);
+    clickBox(boxes[clicked]);
     QVERIFY(!boxes[clicked]->isChecked());
     QVERIFY(!f.Series1->lineVisible());
     QVERIFY(!f.Series2->lineVisible());
@@ -526,22 +551,22 @@ void TwoWavePageTest::visibilityChangeRedrawsOnlyWhenItChanges()
 {
     TForm1& f = form();
     f.Timer1Timer();
-    LetEventLoopRun();
+    letEventLoopRun();
     QSignalSpy redraws(f.Chart1, &Chart::redrawn);
 
-    ClickBox(f.chw2);
-    LetEventLoopRun();
+    clickBox(f.chw2);
+    letEventLoopRun();
     QVERIFY(!f.Series2->lineVisible());
     QCOMPARE(redraws.count(), 1);
 
     f.chw1Click();
     f.chw3Click();
-    LetEventLoopRun();
+    letEventLoopRun();
     QCOMPARE(redraws.count(), 1);
 
     f.chw3->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.chw3, Qt::Key_Space);
-    LetEventLoopRun();
+    letEventLoopRun();
     QVERIFY(!f.Series5->lineVisible());
     QCOMPARE(redraws.count(), 2);
 }
@@ -562,12 +587,13 @@ void TwoWavePageTest::realTimerTicksOneIntervalAfterStart()
     QVERIFY(ticks.wait(LongestWaitForTickMs));
     const qint64 firstTickMs = sinceStart.elapsed();
     QTest::mouseClick(f.btn2, Qt::LeftButton);
-    LetEventLoopRun();
-    QVERIFY2(firstTickMs >= EarliestTickMs, qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
+    letEventLoopRun();
+    QVERIFY2(firstTickMs >= EarliestTickMs,
+             qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
     QCOMPARE(ticks.count(), 1);
     QCOMPARE(redraws.count(), 1);
     QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, hex(f.State.SimTime).c_str());
-    VerifyCurvesMatchState(f);
+    verifyCurvesMatchState(f);
 }
 
 void TwoWavePageTest::firstTickDrawsStandingWave()
@@ -577,18 +603,20 @@ void TwoWavePageTest::firstTickDrawsStandingWave()
     QTest::mouseClick(f.btn2, Qt::LeftButton);
     QVERIFY(tickPairPage());
     QTest::mouseClick(f.btn2, Qt::LeftButton);
-    LetEventLoopRun();
+    letEventLoopRun();
     QCOMPARE(redraws.count(), 1);
     QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, hex(f.State.SimTime).c_str());
 
-    VerifyCurvesMatchState(f);
+    verifyCurvesMatchState(f);
     const ChartSeries& sum = *f.Series5;
     QVERIFY2(sum.point(0).y == 0, hex(sum.point(0).y).c_str());
     for (int node = 50; node <= LastX; node += 50)
-        QVERIFY2(std::abs(sum.point(node).y) < 1e-12, ("x = " + std::to_string(node) + ": " + hex(sum.point(node).y)).c_str());
+        QVERIFY2(std::abs(sum.point(node).y) < 1e-12,
+                 ("x = " + std::to_string(node) + ": " + hex(sum.point(node).y)).c_str());
     const long double t = f.State.SimTime;
     const double crest = static_cast<double>(40 * std::cos(2 * Pi * 30 * t / 100));
-    QVERIFY2(std::abs(sum.point(25).y - crest) < 1e-9, (hex(sum.point(25).y) + " against " + hex(crest)).c_str());
+    QVERIFY2(std::abs(sum.point(25).y - crest) < 1e-9,
+             (hex(sum.point(25).y) + " against " + hex(crest)).c_str());
 }
 
 void TwoWavePageTest::eachTickRefillsCurvesFromState_data()
@@ -618,10 +646,10 @@ void TwoWavePageTest::eachTickRefillsCurvesFromState()
     QSignalSpy redraws(f.Chart1, &Chart::redrawn);
     for (int tick = 0; tick < ticks; ++tick) {
         f.Timer1Timer();
-        LetEventLoopRun();
+        letEventLoopRun();
     }
     QCOMPARE(redraws.count(), ticks);
-    VerifyCurvesMatchState(f);
+    verifyCurvesMatchState(f);
 }
 
 void TwoWavePageTest::startAndStop()
@@ -640,7 +668,7 @@ void TwoWavePageTest::startAndStop()
     QVERIFY(f.btn2->isChecked());
     QCOMPARE(f.btn2->text(), QStringLiteral("Stop"));
     QVERIFY(f.Timer1->isActive());
-    LetEventLoopRun();
+    letEventLoopRun();
     QCOMPARE(ticks.count(), 0);
     QCOMPARE(f.Series5->count(), 0);
 
@@ -669,7 +697,7 @@ void TwoWavePageTest::startAndStop()
     QVERIFY(tickPairPage());
     QTest::mouseClick(f.btn2, Qt::LeftButton);
     QVERIFY(f.State.SimTime > simTime);
-    VerifyCurvesMatchState(f);
+    verifyCurvesMatchState(f);
 }
 
 void TwoWavePageTest::bothPagesShareTheClock_data()
@@ -717,7 +745,7 @@ void TwoWavePageTest::bothPagesShareTheClock()
     // This page drew at the clock as its own tick left it: 0.1 s when it ticked first, else 0.2 s.
     WaveState atPairTick = f.State;
     atPairTick.SimTime = twoWavePageFirst ? 0x1.999999999999ap-4 : 0x1.999999999999ap-3;
-    VerifyCurvesMatch(f, atPairTick);
+    verifyCurvesMatch(f, atPairTick);
 }
 
 void TwoWavePageTest::switchingTabsStartsAndStopsNothing()

@@ -1,8 +1,7 @@
 #include "startup/application.h"
+#include "url_recorder.h"
 #include "widgets/picture_box.h"
 #include "window/unit1.h"
-
-#include "url_recorder.h"
 #include "window_probe.h"
 
 #include <QMessageBox>
@@ -14,7 +13,7 @@ class WebLinkTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ConfigureApplication(*qApp); }
+    void initTestCase() { configureApplication(*qApp); }
     void cleanup();
 
     void addressReachesTheDesktop_data();
@@ -37,7 +36,7 @@ private:
 void WebLinkTest::cleanup()
 {
     mRecorder.reset();
-    CloseErrorBoxes();
+    closeErrorBoxes();
 }
 
 void WebLinkTest::addressReachesTheDesktop_data()
@@ -45,11 +44,13 @@ void WebLinkTest::addressReachesTheDesktop_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("url");
 
-    QTest::newRow("bare host gets the scheme") << "www.tollmarek.example" << "http://www.tollmarek.example";
-    QTest::newRow("scheme in capitals: no second one")
-        << "HTTP://www.Example.org/Page" << "http://www.example.org/Page";
+    QTest::newRow("bare host gets the scheme") << "www.tollmarek.example"
+                                               << "http://www.tollmarek.example";
+    QTest::newRow("scheme in capitals: no second one") << "HTTP://www.Example.org/Page"
+                                                       << "http://www.example.org/Page";
     QTest::newRow("scheme in the middle: unchanged")
-        << "https://www.example.org/?from=http://x.example" << "https://www.example.org/?from=http://x.example";
+        << "https://www.example.org/?from=http://x.example"
+        << "https://www.example.org/?from=http://x.example";
     QTest::newRow("255 characters just fit")
         << QStringLiteral("www.example.org/") + QString(232, QLatin1Char('a'))
         << QStringLiteral("http://www.example.org/") + QString(232, QLatin1Char('a'));
@@ -68,7 +69,8 @@ void WebLinkTest::addressReachesTheDesktop()
 void WebLinkTest::addressLongerThanTheBufferIsRefused()
 {
     recordUrls();
-    QVERIFY(!OpenWebAddress(QStringLiteral("www.example.org/") + QString(233, QLatin1Char('a'))));  // 256 with the scheme
+    QVERIFY(!OpenWebAddress(QStringLiteral("www.example.org/")
+                            + QString(233, QLatin1Char('a'))));  // 256 with the scheme
     QVERIFY(!OpenWebAddress(QStringLiteral("http://") + QString(293, QLatin1Char('b'))));  // 300
     QVERIFY(mRecorder->opened.isEmpty());
 }
@@ -83,7 +85,7 @@ void WebLinkTest::refusedOpenReturnsFalseAndShowsNothing()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
     QTest::mouseClick(form.Image1, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QVERIFY(OpenErrorBoxes().isEmpty());
+    QVERIFY(openErrorBoxes().isEmpty());
 }
 
 void WebLinkTest::clickOnThePictureOpensTheMakersSite()
@@ -114,7 +116,7 @@ void WebLinkTest::pressReleasedOutsideThePictureOpensNothing()
 void WebLinkTest::pictureIsLoadedAtItsNaturalSize()
 {
     TForm1 form;
-    QVERIFY(OpenErrorBoxes().isEmpty());
+    QVERIFY(openErrorBoxes().isEmpty());
     QCOMPARE(form.Image1->geometry(), QRect(816, 344, 170, 80));
     QCOMPARE(form.Image1->parentWidget(), form.TabSheet1);
     const QImage picture = form.Image1->pixmap().toImage();
@@ -124,7 +126,8 @@ void WebLinkTest::pictureIsLoadedAtItsNaturalSize()
         QCOMPARE(QColor(picture.pixel(169, y)), QColor(128, 128, 128));
     for (int x : {0, 85, 169})
         QCOMPARE(QColor(picture.pixel(x, 79)), QColor(128, 128, 128));
-    for (const QPoint& arrow : {QPoint(27, 14), QPoint(86, 14), QPoint(61, 44), QPoint(121, 44)})  // arrowheads
+    for (const QPoint& arrow :
+         {QPoint(27, 14), QPoint(86, 14), QPoint(61, 44), QPoint(121, 44)})  // arrowheads
         QCOMPARE(QColor(picture.pixel(arrow)), QColor(255, 0, 0));
 }
 
@@ -141,7 +144,7 @@ void WebLinkTest::missingPictureIsReportedAndStartUpGoesOn()
     Q_CLEANUP_RESOURCE(kymalo_resources);
     TForm1 form;
     Q_INIT_RESOURCE(kymalo_resources);
-    const QList<QMessageBox*> boxes = OpenErrorBoxes();
+    const QList<QMessageBox*> boxes = openErrorBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->text(), QStringLiteral("Resource piconde not found."));
     // The values were set before the picture was looked for; the window is whole.

@@ -15,13 +15,13 @@
 
 // A control of the window by its name in the code ("btn1", "scrolla", "Chart2" ...).
 template <typename Control = QWidget>
-Control* Named(const QObject& window, const QString& name)
+Control* named(const QObject& window, const QString& name)
 {
     return window.findChild<Control*>(name);
 }
 
 // The message boxes shown now: the program opens none but its error box.
-inline QList<QMessageBox*> OpenErrorBoxes()
+inline QList<QMessageBox*> openErrorBoxes()
 {
     QList<QMessageBox*> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -32,7 +32,7 @@ inline QList<QMessageBox*> OpenErrorBoxes()
     return boxes;
 }
 
-inline void CloseErrorBoxes()
+inline void closeErrorBoxes()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMessageBox*>(widget) != nullptr)
@@ -42,7 +42,7 @@ inline void CloseErrorBoxes()
 
 // What the event loop does once a handler has returned: the repaints asked for, and the paints
 // that those ask for in turn, then the deletions put off until the loop came round.
-inline void LetEventLoopRun()
+inline void letEventLoopRun()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -51,7 +51,7 @@ inline void LetEventLoopRun()
 
 // Where a part of a bar (an arrow, the trough on one side of the thumb, the thumb) lies, as the
 // style lays it out for the bar's current position.
-inline QRect ScrollBarPartRect(const QScrollBar& bar, QStyle::SubControl part)
+inline QRect scrollBarPartRect(const QScrollBar& bar, QStyle::SubControl part)
 {
     QStyleOptionSlider option;
     option.initFrom(&bar);
@@ -70,9 +70,9 @@ inline QRect ScrollBarPartRect(const QScrollBar& bar, QStyle::SubControl part)
     return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
 }
 
-inline QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part)
+inline QPoint scrollBarPart(const QScrollBar& bar, QStyle::SubControl part)
 {
-    return ScrollBarPartRect(bar, part).center();
+    return scrollBarPartRect(bar, part).center();
 }
 
 // The one test per page that lets a real timer tick: the tick may come a little early (a coarse
@@ -103,7 +103,10 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer && !mOpen; }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::Timer && !mOpen;
+    }
 
 private:
     QTimer& mTimer;

@@ -4,7 +4,6 @@
 #include "widgets/error_box.h"
 #include "widgets/picture_box.h"
 #include "window/unit1.h"
-
 #include "window_probe.h"
 
 #include <QApplication>
@@ -50,10 +49,10 @@ private slots:
 void WindowTest::initTestCase()
 {
     // QTEST_MAIN builds the application object; give it what the program's entry gives it.
-    ConfigureApplication(*qApp);
+    configureApplication(*qApp);
 }
 
-void WindowTest::cleanup() { CloseErrorBoxes(); }
+void WindowTest::cleanup() { closeErrorBoxes(); }
 
 void WindowTest::opensAtItsPlaceWithItsFixedSize()
 {
@@ -129,7 +128,7 @@ void WindowTest::noHandlerRunsWhileTheWindowIsBuilt()
 {
     const TForm1 form;
     // Nothing failed either: FormCreate found its picture.
-    QVERIFY(OpenErrorBoxes().isEmpty());
+    QVERIFY(openErrorBoxes().isEmpty());
 
     // Each of these would read otherwise had a change handler run on the stored positions.
     QCOMPARE(form.Label1->text(), QStringLiteral("Amplitude: 50 u"));
@@ -144,7 +143,8 @@ void WindowTest::noHandlerRunsWhileTheWindowIsBuilt()
     QCOMPARE(form.btn2->text(), QStringLiteral("Start"));
     for (const QCheckBox* box : {form.chw1, form.chw2, form.chw3})
         QVERIFY(box->isChecked());
-    for (const ChartSeries* series : std::initializer_list<const ChartSeries*>{form.Series1, form.Series2, form.Series5})
+    for (const ChartSeries* series :
+         std::initializer_list<const ChartSeries*>{form.Series1, form.Series2, form.Series5})
         QVERIFY(series->lineVisible());
 }
 
@@ -159,29 +159,38 @@ void WindowTest::errorBoxText_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("a letter gets a full stop") << "abc" << "abc.";
-    QTest::newRow("a full stop is not doubled") << "abc." << "abc.";
-    QTest::newRow("a blank ends it as it is") << "a b " << "a b ";
-    QTest::newRow("a comma ends it as it is") << "x," << "x,";
-    QTest::newRow("the refused timer") << "Not enough timers available" << "Not enough timers available.";
-    QTest::newRow("empty stays empty") << "" << "";
-    QTest::newRow("'!' lies below '.'") << "fin!" << "fin!";
-    QTest::newRow("'/' lies above '.'") << "x/" << "x/.";
-    QTest::newRow("a letter beyond ASCII") << QStringLiteral("erreur détectée") << QStringLiteral("erreur détectée.");
+    QTest::newRow("a letter gets a full stop") << "abc"
+                                               << "abc.";
+    QTest::newRow("a full stop is not doubled") << "abc."
+                                                << "abc.";
+    QTest::newRow("a blank ends it as it is") << "a b "
+                                              << "a b ";
+    QTest::newRow("a comma ends it as it is") << "x,"
+                                              << "x,";
+    QTest::newRow("the refused timer") << "Not enough timers available"
+                                       << "Not enough timers available.";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("'!' lies below '.'") << "fin!"
+                                        << "fin!";
+    QTest::newRow("'/' lies above '.'") << "x/"
+                                        << "x/.";
+    QTest::newRow("a letter beyond ASCII")
+        << QStringLiteral("erreur détectée") << QStringLiteral("erreur détectée.");
 }
 
 void WindowTest::errorBoxText()
 {
     QFETCH(QString, message);
     QFETCH(QString, text);
-    QCOMPARE(ErrorBoxText(message), text);
+    QCOMPARE(::errorBoxText(message), text);
 }
 
 void WindowTest::escapedErrorIsShownAndTheProgramGoesOn()
 {
-    RunHandler([] { throw std::runtime_error("Disque plein"); });
+    runHandler([] { throw std::runtime_error("Disque plein"); });
 
-    const QList<QMessageBox*> boxes = OpenErrorBoxes();
+    const QList<QMessageBox*> boxes = openErrorBoxes();
     QCOMPARE(boxes.size(), 1);
     QPointer<QMessageBox> box = boxes.front();
     QCOMPARE(box->windowTitle(), QStringLiteral("Kymalo"));
@@ -202,9 +211,9 @@ void WindowTest::escapedErrorIsShownAndTheProgramGoesOn()
 
 void WindowTest::errorOtherThanStdExceptionIsShownToo()
 {
-    RunHandler([] { throw 42; });
+    runHandler([] { throw 42; });
 
-    const QList<QMessageBox*> boxes = OpenErrorBoxes();
+    const QList<QMessageBox*> boxes = openErrorBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.front()->windowTitle(), QStringLiteral("Kymalo"));
     QCOMPARE(boxes.front()->icon(), QMessageBox::Critical);
@@ -225,17 +234,18 @@ void WindowTest::refusedTimerLeavesTheButtonDown()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    CloseErrorBoxes();
+    closeErrorBoxes();
     form.PageControl1->setCurrentIndex(page);
     QToolButton* button = page == 0 ? form.btn1 : form.btn2;
     QTimer* timer = page == 0 ? form.Timer2 : form.Timer1;
 
     // Qt refuses a negative interval, as the system would refuse a timer.
     timer->setInterval(-1);
-    QTest::ignoreMessage(QtWarningMsg, "QObject::startTimer: Timers cannot have negative intervals");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "QObject::startTimer: Timers cannot have negative intervals");
     QTest::mouseClick(button, Qt::LeftButton);
 
-    const QList<QMessageBox*> boxes = OpenErrorBoxes();
+    const QList<QMessageBox*> boxes = openErrorBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.front()->text(), QStringLiteral("Not enough timers available."));
     QVERIFY(button->isChecked());
@@ -254,7 +264,7 @@ void WindowTest::refusedTimerLeavesTheButtonDown()
     QCOMPARE(button->text(), QStringLiteral("Stop"));
     QVERIFY(timer->isActive());
     QVERIFY(timer->timerId() > 0);
-    QVERIFY(OpenErrorBoxes().isEmpty());
+    QVERIFY(openErrorBoxes().isEmpty());
 }
 
 QTEST_MAIN(WindowTest)

@@ -25,14 +25,14 @@ namespace {
 // from that colour, and the group box keeps only its frame.
 class KymaloStyle : public QProxyStyle {
 public:
-    KymaloStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    KymaloStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element == PE_FrameGroupBox)
-            painter->fillRect(GroupBoxInside(*option), option->palette.window());
+            painter->fillRect(groupBoxInside(*option), option->palette.window());
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -66,11 +66,12 @@ private:
     static constexpr int GroupBoxTitleGap = 3;
     static constexpr int GroupBoxFrameLines = 3;
 
-    QRect GroupBoxInside(const QStyleOption& option) const
+    QRect groupBoxInside(const QStyleOption& option) const
     {
         const int titleHeight = std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
                                          option.fontMetrics.height());
-        return option.rect.adjusted(GroupBoxFrameLines, titleHeight + GroupBoxTitleGap + GroupBoxFrameLines,
+        return option.rect.adjusted(GroupBoxFrameLines,
+                                    titleHeight + GroupBoxTitleGap + GroupBoxFrameLines,
                                     -GroupBoxFrameLines, -GroupBoxFrameLines);
     }
 };
@@ -78,11 +79,11 @@ private:
 // Every text of ours is fixed French, whatever the user's locale; the texts Qt draws by itself
 // (context menus, the message box's button, names a screen reader reads) follow its own French
 // catalogue. Only the catalogue is French: numbers keep the user's regional settings.
-void UseQtsFrenchTexts(QApplication& application)
+void useQtsFrenchTexts(QApplication& application)
 {
     auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
     else
         delete translator;
@@ -90,7 +91,7 @@ void UseQtsFrenchTexts(QApplication& application)
 
 }  // namespace
 
-QFont WindowFont()
+QFont windowFont()
 {
     // The layout gives each text the width the classic 8-point dialog font needed. FreeSans at 11
     // pixels comes closest to it; a wider stand-in (where FreeSans is missing) would push texts out
@@ -101,23 +102,25 @@ QFont WindowFont()
     constexpr int ProbeWidth = 117;  // its stored width, and the two pixels FreeSans needs more
 
     QFont font;
-    font.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("Helvetica"), QStringLiteral("Sans Serif")});
+    font.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                      QStringLiteral("Sans Serif")});
     font.setPixelSize(PixelSize);
-    while (font.pixelSize() > SmallestPixelSize && QFontMetrics(font).horizontalAdvance(probe) > ProbeWidth)
+    while (font.pixelSize() > SmallestPixelSize
+           && QFontMetrics(font).horizontalAdvance(probe) > ProbeWidth)
         font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 
-void ConfigureApplication(QApplication& application)
+void configureApplication(QApplication& application)
 {
     // Before any widget is made: some take their texts from the catalogue only when they are built
     // (the tab bar's scroll buttons).
-    UseQtsFrenchTexts(application);
+    useQtsFrenchTexts(application);
     QApplication::setApplicationName(QStringLiteral("Kymalo"));
     QApplication::setApplicationVersion(QStringLiteral(KYMALO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("kymalo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mainicon.ico")));
     application.setStyle(new KymaloStyle);
-    QApplication::setFont(WindowFont());
+    QApplication::setFont(windowFont());
 }

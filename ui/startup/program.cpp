@@ -23,15 +23,14 @@ QStringList HeldMessages;
 
 // Qt's own words, in the order it says them: each plugin it looked for and did not find, then, as
 // it gives up, the plugins it has.
-const QRegularExpression MissingPlugin(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
-const QRegularExpression AvailablePlugins(QStringLiteral("Available platform plugins are: ([^\n]*)\\."));
+const QRegularExpression MissingPlugin(
+    QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+const QRegularExpression AvailablePlugins(
+    QStringLiteral("Available platform plugins are: ([^\n]*)\\."));
 
-QString FirstLine(const QString& message)
-{
-    return message.section(QLatin1Char('\n'), 0, 0);
-}
+QString firstLine(const QString& message) { return message.section(QLatin1Char('\n'), 0, 0); }
 
-QString WhyNoWindow(const QString& fatal)
+QString whyNoWindow(const QString& fatal)
 {
     QStringList missing;
     QStringList causes;
@@ -40,49 +39,50 @@ QString WhyNoWindow(const QString& fatal)
         if (plugin.hasMatch())
             missing.append(QLatin1Char('"') + plugin.captured(1) + QLatin1Char('"'));
         else
-            causes.append(FirstLine(message));
+            causes.append(firstLine(message));
     }
     const QString unreachable = QStringLiteral("no display could be reached (%1)")
-                                    .arg(causes.isEmpty() ? FirstLine(fatal) : causes.first());
+                                    .arg(causes.isEmpty() ? firstLine(fatal) : causes.first());
     if (missing.isEmpty())
         return unreachable;
 
     const QRegularExpressionMatch available = AvailablePlugins.match(fatal);
-    QString why = QStringLiteral("the display system's plugin %1 %2 missing (%3)")
-                      .arg(missing.join(QStringLiteral(", ")),
-                           missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                           available.hasMatch()
-                               ? QStringLiteral("the plugins there are: %1").arg(available.captured(1))
-                               : QStringLiteral("no display plugin is installed"));
+    QString why =
+        QStringLiteral("the display system's plugin %1 %2 missing (%3)")
+            .arg(missing.join(QStringLiteral(", ")),
+                 missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                 available.hasMatch()
+                     ? QStringLiteral("the plugins there are: %1").arg(available.captured(1))
+                     : QStringLiteral("no display plugin is installed"));
     // A list of display systems ("wayland;xcb") may also have met one whose display did not answer.
     if (!causes.isEmpty())
         why += QStringLiteral(", and ") + unreachable;
     return why;
 }
 
-void HoldOrFail(QtMsgType type, const QMessageLogContext&, const QString& message)
+void holdOrFail(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type != QtFatalMsg) {
         HeldMessages.append(message);
         return;
     }
-    std::fprintf(stderr, "kymalo: cannot show the window: %s.\n", qPrintable(WhyNoWindow(message)));
+    std::fprintf(stderr, "kymalo: cannot show the window: %s.\n", qPrintable(whyNoWindow(message)));
     std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace
 
-int RunKymalo(int argc, char* argv[])
+int runKymalo(int argc, char* argv[])
 {
     // Before the application object: it starts threads, beside which changing the environment is
     // unsafe, and from then on anything of Qt may ask libdbus for the session bus.
-    KeepFromLaunchingASessionBus();
-    const QtMessageHandler usual = qInstallMessageHandler(HoldOrFail);
+    keepFromLaunchingASessionBus();
+    const QtMessageHandler usual = qInstallMessageHandler(holdOrFail);
     QApplication application(argc, argv);
     qInstallMessageHandler(usual);
     for (const QString& message : std::as_const(HeldMessages))
         std::fprintf(stderr, "%s\n", qPrintable(message));
-    ConfigureApplication(application);
+    configureApplication(application);
     TForm1 Form1;
     Form1.show();
     return application.exec();

@@ -2,4 +2,4 @@
 
 // The whole program, as its entry runs it: the application object set up, the window built and
 // shown, the event loop until the window is closed. Returns the exit status.
-int RunKymalo(int argc, char* argv[]);
+int runKymalo(int argc, char* argv[]);

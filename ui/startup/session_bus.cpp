@@ -17,13 +17,14 @@ constexpr char NoSessionBusAddress[] = "disabled:";
 // The same test libdbus makes for a user bus (systemd's, or any bus there): lstat, so a
 // link does not count; ours; a socket. Anything looser or stricter than libdbus would either let
 // it launch a bus after all or hide a real one from it.
-bool UserBusSocketExists()
+bool userBusSocketExists()
 {
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         return false;
     const QByteArray path = qgetenv("XDG_RUNTIME_DIR") + "/bus";
-    struct stat bus {};
-    return ::lstat(path.constData(), &bus) == 0 && bus.st_uid == ::getuid() && S_ISSOCK(bus.st_mode);
+    struct stat bus { };
+    return ::lstat(path.constData(), &bus) == 0 && bus.st_uid == ::getuid()
+        && S_ISSOCK(bus.st_mode);
 }
 
 }  // namespace
@@ -33,9 +34,9 @@ bool UserBusSocketExists()
 // which writes ~/.dbus/session-bus/ and starts a dbus-daemon that outlives the program as long as
 // the X display lasts. A bare X server, ssh -X or a thin client has no bus, and the program must
 // leave nothing behind there; every desktop has one, found by the first two ways, and keeps it.
-void KeepFromLaunchingASessionBus()
+void keepFromLaunchingASessionBus()
 {
-    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable) || UserBusSocketExists())
+    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable) || userBusSocketExists())
         return;
     qputenv(SessionBusAddressVariable, NoSessionBusAddress);
 }

@@ -3,7 +3,6 @@
 #include "widgets/number_text.h"
 
 #include <QPainter>
-
 #include <QtMath>
 
 #include <algorithm>
@@ -18,7 +17,7 @@ constexpr QMargins AxisRectInFrame{0, 1, 1, 0};
 // Ticks at 1, 2 or 5 times a power of ten, the smallest such step whose labels do not overlap.
 class SpacedTicker : public QCPAxisTicker {
 public:
-    explicit SpacedTicker(const QCPAxis& axis) : mAxis(axis) {}
+    explicit SpacedTicker(const QCPAxis& axis) : mAxis(axis) { }
 
 protected:
     double getTickStep(const QCPRange& range) override
@@ -35,9 +34,9 @@ protected:
             // The labels at the two ends of the range have the most digits, group separators and
             // signs; grouped digits are wide enough that counting a minus sign no label has would
             // double the step.
-            extent = std::max(metrics.horizontalAdvance(FormatAxisValue(range.lower, locale)),
-                              metrics.horizontalAdvance(FormatAxisValue(range.upper, locale)))
-                     + LabelGap;
+            extent = std::max(metrics.horizontalAdvance(formatAxisValue(range.lower, locale)),
+                              metrics.horizontalAdvance(formatAxisValue(range.upper, locale)))
+                + LabelGap;
         }
         const double smallest = extent * range.size() / pixels;
         const double decade = std::pow(10.0, std::floor(std::log10(smallest)));
@@ -52,7 +51,7 @@ protected:
 
     QString getTickLabel(double tick, const QLocale& locale, QChar, int) override
     {
-        return FormatAxisValue(tick, locale);
+        return formatAxisValue(tick, locale);
     }
 
 private:
@@ -183,8 +182,8 @@ PointSeries* Chart::addPointSeries(const QColor& fill, int halfSize)
     QCPGraph* graph = addGraph();
     graph->setLayer(mCurves);
     graph->setLineStyle(QCPGraph::lsNone);
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, LineWidth), QBrush(fill),
-                                           2 * halfSize));
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, LineWidth),
+                                           QBrush(fill), 2 * halfSize));
     mSeries.emplace_back(new PointSeries(*this, *graph));
     return static_cast<PointSeries*>(mSeries.back().get());
 }
@@ -210,9 +209,9 @@ void Chart::requestRepaint(Repaint what)
         QMetaObject::invokeMethod(this, &Chart::askForRepaint, Qt::QueuedConnection);
 }
 
-// Only the band that the curves cover now, or covered when last shown, can change on the screen: the
-// rest of the kept picture is the same. Repainting that band alone, rather than the plot area, is
-// what the X server and the copy of the kept picture spend less on at every tick.
+// Only the band that the curves cover now, or covered when last shown, can change on the screen:
+// the rest of the kept picture is the same. Repainting that band alone, rather than the plot area,
+// is what the X server and the copy of the kept picture spend less on at every tick.
 void Chart::askForRepaint()
 {
     if (followPoints())
@@ -230,7 +229,8 @@ Chart::AxisMapping Chart::mappingOf(const QCPAxis& axis)
 {
     const QCPAxisRect& area = *axis.axisRect();
     const bool vertical = axis.orientation() == Qt::Vertical;
-    return {axis.range().lower, axis.range().size(), double(vertical ? area.height() : area.width()),
+    return {axis.range().lower, axis.range().size(),
+            double(vertical ? area.height() : area.width()),
             double(vertical ? area.bottom() : area.left()), vertical};
 }
 
@@ -239,10 +239,10 @@ QPoint Chart::pixelOf(const CurvePoint& point, const AxisMapping& x, const AxisM
     return {qRound(x(point.x)), qRound(y(point.y))};
 }
 
-// The pixels the visible curves cover, in the chart's own coordinates and within the plot: each line
-// from its first point to its last and from its highest to its lowest, each dot with its outline,
-// and the reach of a pen one layout pixel wide around them. The mapping to pixels only grows with x
-// and only falls with y, so the extreme values give the extreme pixels.
+// The pixels the visible curves cover, in the chart's own coordinates and within the plot: each
+// line from its first point to its last and from its highest to its lowest, each dot with its
+// outline, and the reach of a pen one layout pixel wide around them. The mapping to pixels only
+// grows with x and only falls with y, so the extreme values give the extreme pixels.
 QRect Chart::curvesBounds() const
 {
     QRect bounds;
@@ -385,8 +385,8 @@ void Chart::drawCurves(QPainter& painter)
 
 void Chart::paintEvent(QPaintEvent*)
 {
-    // A paint that Qt asks for itself (the window shown or grabbed) may come before the posted call,
-    // and find the range changed: the labels must then be repainted on the screen as well.
+    // A paint that Qt asks for itself (the window shown or grabbed) may come before the posted
+    // call, and find the range changed: the labels must then be repainted on the screen as well.
     if (followPoints())
         requestRepaint(Repaint::Whole);
     if (mStillStale || mStill.devicePixelRatio() != devicePixelRatioF())

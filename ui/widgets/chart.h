@@ -115,7 +115,8 @@ private:
         bool vertical;
         double operator()(double value) const
         {
-            return vertical ? origin - (value - lower) / size * length : (value - lower) / size * length + origin;
+            return vertical ? origin - (value - lower) / size * length
+                            : (value - lower) / size * length + origin;
         }
     };
     static AxisMapping mappingOf(const QCPAxis& axis);
@@ -127,8 +128,8 @@ private:
     // screen it scales with everything else.
     static constexpr qreal LineWidth = 1;
     static constexpr qreal HalfPixel = 0.5;
-    // How far a line's or an outline's pixels can lie from its points, in layout pixels: half of its
-    // width, rounded up, and one more for what antialiasing touches.
+    // How far a line's or an outline's pixels can lie from its points, in layout pixels: half of
+    // its width, rounded up, and one more for what antialiasing touches.
     static constexpr int PenReach = 2;
 
     std::vector<std::unique_ptr<ChartSeries>> mSeries;

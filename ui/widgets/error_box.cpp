@@ -2,17 +2,17 @@
 
 #include <QMessageBox>
 
-QString ErrorBoxText(const QString& message)
+QString errorBoxText(const QString& message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
     return message;
 }
 
-void ShowErrorBox(const QString& message)
+void showErrorBox(const QString& message)
 {
-    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Kymalo"), ErrorBoxText(message),
-                                QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Kymalo"),
+                                errorBoxText(message), QMessageBox::Ok);
     box->setObjectName(QStringLiteral("ErrorBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);

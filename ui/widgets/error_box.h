@@ -7,22 +7,22 @@
 
 // The text of the error box: the message with a full stop appended, unless it already ends in a
 // character whose code is at most that of '.' (a blank, a full stop, a comma ...).
-QString ErrorBoxText(const QString& message);
+QString errorBoxText(const QString& message);
 
 // Shows the error box ("Kymalo", error icon, one OK). It is application-modal but does not block:
 // the handler that failed has already unwound, and the event loop goes on while it is shown.
-void ShowErrorBox(const QString& message);
+void showErrorBox(const QString& message);
 
 // Qt forbids an exception to pass through its own code, so every handler runs through this: what
 // escapes is reported in the error box and the program goes on.
 template <typename Handler>
-void RunHandler(Handler&& handler)
+void runHandler(Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
-        ShowErrorBox(QString::fromUtf8(error.what()));
+        showErrorBox(QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowErrorBox(QStringLiteral("Unknown error"));
+        showErrorBox(QStringLiteral("Unknown error"));
     }
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-QString FormatThreeDecimals(double value, const QString& decimalSeparator)
+QString formatThreeDecimals(double value, const QString& decimalSeparator)
 {
     // A double's 53-bit significand times 1000 fits the 64-bit extended significand, so the
     // product is exact and roundl decides halfway cases on the value itself, not on a
@@ -14,13 +14,13 @@ QString FormatThreeDecimals(double value, const QString& decimalSeparator)
     const long long whole = std::llroundl(thousandths);
     const long long magnitude = std::llabs(whole);
     QString text = QString::number(magnitude / 1000) + decimalSeparator
-                   + QString::number(magnitude % 1000).rightJustified(3, QLatin1Char('0'));
+        + QString::number(magnitude % 1000).rightJustified(3, QLatin1Char('0'));
     if (whole < 0)
         text.prepend(QLatin1Char('-'));
     return text;
 }
 
-QString FormatAxisValue(double value, const QLocale& locale)
+QString formatAxisValue(double value, const QLocale& locale)
 {
     QString text = locale.toString(value, 'f', 3);
     const QString point = locale.decimalPoint();

@@ -7,8 +7,8 @@ class QLocale;
 // A value in the format "0.000": rounded to three decimals, a value exactly halfway rounding away
 // from zero (2.8125 gives "2.813", as pupils round), at least one digit before the separator,
 // digits never grouped.
-QString FormatThreeDecimals(double value, const QString& decimalSeparator);
+QString formatThreeDecimals(double value, const QString& decimalSeparator);
 
 // An axis value in the format "#,##0.###": thousands grouped with the locale's separator, at most
 // three decimals and no trailing zeros.
-QString FormatAxisValue(double value, const QLocale& locale);
+QString formatAxisValue(double value, const QLocale& locale);

@@ -14,7 +14,7 @@ namespace {
 // The style marks the focus of a check box or a tab, but not of a scroll bar or of a text box's
 // frame: a keyboard user could not tell where the arrow keys act. This mark is drawn over the
 // control's own edge, in the highlight colour, and takes no room, so nothing around it moves.
-void DrawFocusMark(QWidget& surface, const QRect& edge, int width)
+void drawFocusMark(QWidget& surface, const QRect& edge, int width)
 {
     QPainter painter(&surface);
     painter.setPen(Qt::NoPen);
@@ -46,7 +46,7 @@ protected:
     {
         QScrollBar::paintEvent(event);
         if (hasFocus())
-            DrawFocusMark(*this, rect(), FocusMarkWidth);
+            drawFocusMark(*this, rect(), FocusMarkWidth);
     }
 
 private:
@@ -82,7 +82,7 @@ protected:
     {
         const bool handled = QPlainTextEdit::event(event);
         if (event->type() == QEvent::Paint && hasFocus())
-            DrawFocusMark(*this, rect(), frameWidth());
+            drawFocusMark(*this, rect(), frameWidth());
         return handled;
     }
 
@@ -90,7 +90,7 @@ protected:
     {
         QPlainTextEdit::paintEvent(event);
         if (hasFocus())
-            DrawFocusMark(*viewport(), viewport()->rect(), ViewportMarkWidth);
+            drawFocusMark(*viewport(), viewport()->rect(), ViewportMarkWidth);
     }
 
     // The text box repaints only where its cursor was when the focus comes and goes; the mark
@@ -113,33 +113,33 @@ private:
 
 }  // namespace
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text)
+QLabel* makeLabel(QWidget* parent, const char* name, int left, int top, const QString& text)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->move(left, top);
     label->setFocusPolicy(Qt::NoFocus);
-    SetLabelText(label, text);
+    setLabelText(label, text);
     return label;
 }
 
-QLabel* MakeHintedLabel(QWidget* parent, const char* name, int left, int top, const QString& text,
+QLabel* makeHintedLabel(QWidget* parent, const char* name, int left, int top, const QString& text,
                         const QString& hint)
 {
-    QLabel* label = MakeLabel(parent, name, left, top, text);
+    QLabel* label = makeLabel(parent, name, left, top, text);
     label->setToolTip(hint);
     label->setToolTipDuration(HintShownMs);
     return label;
 }
 
-void SetLabelText(QLabel* label, const QString& text)
+void setLabelText(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->adjustSize();
 }
 
-QScrollBar* MakeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, const QRect& geometry,
-                          int minimum, int maximum, int position)
+QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation,
+                          const QRect& geometry, int minimum, int maximum, int position)
 {
     auto* bar = new ScrollBar(orientation, parent);
     bar->setObjectName(QLatin1String(name));
@@ -152,7 +152,8 @@ QScrollBar* MakeScrollBar(QWidget* parent, const char* name, Qt::Orientation ori
     return bar;
 }
 
-QPlainTextEdit* MakeFixedTextBox(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
+QPlainTextEdit* makeFixedTextBox(QWidget* parent, const char* name, const QRect& geometry,
+                                 const QString& text)
 {
     auto* box = new FixedTextBox(parent);
     box->setObjectName(QLatin1String(name));
@@ -167,7 +168,8 @@ QPlainTextEdit* MakeFixedTextBox(QWidget* parent, const char* name, const QRect&
     return box;
 }
 
-QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption)
+QToolButton* makeToggleButton(QWidget* parent, const char* name, const QRect& geometry,
+                              const QString& caption)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -178,18 +180,18 @@ QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QRect& ge
     return button;
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
-                        const QColor& color)
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
+                        const QString& caption, const QColor& color)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(geometry);
     box->setChecked(true);
-    SetTextColor(box, color);
+    setTextColor(box, color);
     return box;
 }
 
-void SetTextColor(QWidget* widget, const QColor& color)
+void setTextColor(QWidget* widget, const QColor& color)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);

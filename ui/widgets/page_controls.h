@@ -23,28 +23,30 @@ inline const QColor Navy{0, 0, 128};
 constexpr int HintShownMs = 2500;
 
 // A one-line label that sizes itself to its text, its left edge fixed.
-QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, const QString& text);
+QLabel* makeLabel(QWidget* parent, const char* name, int left, int top, const QString& text);
 // The same, with a tooltip.
-QLabel* MakeHintedLabel(QWidget* parent, const char* name, int left, int top, const QString& text,
+QLabel* makeHintedLabel(QWidget* parent, const char* name, int left, int top, const QString& text,
                         const QString& hint);
-void SetLabelText(QLabel* label, const QString& text);
+void setLabelText(QLabel* label, const QString& text);
 
 // A scroll bar stepping by 1 for its arrows, its trough and the keys, with a thumb of the usual
 // size, and a stop of the Tab key (Qt gives scroll bars no keyboard focus of their own), which
 // shows a mark while it has the focus.
-QScrollBar* MakeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, const QRect& geometry,
-                          int minimum, int maximum, int position);
+QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation,
+                          const QRect& geometry, int minimum, int maximum, int position);
 
 // A read-only text box, its words wrapped, with no scroll bars and nothing that scrolls it: every
 // line it shows at first stays in view. Tab leaves it, as it leaves any other control.
-QPlainTextEdit* MakeFixedTextBox(QWidget* parent, const char* name, const QRect& geometry, const QString& text);
+QPlainTextEdit* makeFixedTextBox(QWidget* parent, const char* name, const QRect& geometry,
+                                 const QString& text);
 
 // A Start/Stop toggle that never takes the keyboard focus.
-QToolButton* MakeToggleButton(QWidget* parent, const char* name, const QRect& geometry, const QString& caption);
+QToolButton* makeToggleButton(QWidget* parent, const char* name, const QRect& geometry,
+                              const QString& caption);
 
 // A check box, checked, with its caption in the colour given.
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
-                        const QColor& color);
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
+                        const QString& caption, const QColor& color);
 
 // The colour of a control's own text, whatever kind of control it is.
-void SetTextColor(QWidget* widget, const QColor& color);
+void setTextColor(QWidget* widget, const QColor& color);

@@ -34,10 +34,7 @@ void PictureBox::loadResource(const QString& name)
     throw std::runtime_error(QStringLiteral("Resource %1 not found").arg(name).toStdString());
 }
 
-void PictureBox::click()
-{
-    emit clicked();
-}
+void PictureBox::click() { emit clicked(); }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
@@ -47,7 +44,8 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool releasedOver = mPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool releasedOver = mPressed && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint());
     mPressed = false;
     QLabel::mouseReleaseEvent(event);
     if (releasedOver)

@@ -1,12 +1,11 @@
 // The single-wave page: a wave travelling to the right, its amplitude, wavelength and speed, and
 // the period and frequency they give. Its controls are built here in their stored state, and its
 // handlers follow.
-#include "window/unit1.h"
-
 #include "widgets/chart.h"
 #include "widgets/number_text.h"
 #include "widgets/page_controls.h"
 #include "widgets/picture_box.h"
+#include "window/unit1.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -29,10 +28,10 @@ constexpr int SourceDotHalfSize = 5;
 void TForm1::buildSingleWavePage()
 {
     QWidget* page = TabSheet1;
-    btn1 = MakeToggleButton(page, "btn1", {48, 376, 65, 40}, QStringLiteral("Start"));
-    Label1 = MakeLabel(page, "Label1", 840, 200, QStringLiteral("Amplitude: 50 u"));
-    Label2 = MakeLabel(page, "Label2", 216, 400, QStringLiteral("Longueur d'onde: 100 m"));
-    Label7 = MakeLabel(page, "Label7", 432, 400, QStringLiteral("c: 30 m/s"));
+    btn1 = makeToggleButton(page, "btn1", {48, 376, 65, 40}, QStringLiteral("Start"));
+    Label1 = makeLabel(page, "Label1", 840, 200, QStringLiteral("Amplitude: 50 u"));
+    Label2 = makeLabel(page, "Label2", 216, 400, QStringLiteral("Longueur d'onde: 100 m"));
+    Label7 = makeLabel(page, "Label7", 432, 400, QStringLiteral("c: 30 m/s"));
 
     Image1 = new PictureBox(page);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -49,7 +48,7 @@ void TForm1::buildSingleWavePage()
     Chart2->setPlotMargins(WavePlotMargins);
     Series3 = Chart2->addLineSeries(Red);
 
-    scrolla = MakeScrollBar(page, "scrolla", Qt::Vertical, {784, 48, 17, 257}, 0, 100, 50);
+    scrolla = makeScrollBar(page, "scrolla", Qt::Vertical, {784, 48, 17, 257}, 0, 100, 50);
 
     Chart3 = new Chart(page);
     Chart3->setObjectName(QStringLiteral("Chart3"));
@@ -59,22 +58,26 @@ void TForm1::buildSingleWavePage()
     Chart3->setPlotMargins(SourcePlotMargins);
     Series4 = Chart3->addPointSeries(Red, SourceDotHalfSize);
 
-    scrolll = MakeScrollBar(page, "scrolll", Qt::Horizontal, {176, 376, 160, 17}, 40, 200, 100);
+    scrolll = makeScrollBar(page, "scrolll", Qt::Horizontal, {176, 376, 160, 17}, 40, 200, 100);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Paramètres"), page);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(840, 32, 121, 129);
-    Label4 = MakeHintedLabel(GroupBox1, "Label4", 8, 32, QStringLiteral("Lambda:"), QStringLiteral("Longueur d'onde"));
-    Label3 = MakeLabel(GroupBox1, "Label3", 72, 32, QStringLiteral("100 m"));
-    Label5 = MakeHintedLabel(GroupBox1, "Label5", 8, 56, QStringLiteral("c:"), QStringLiteral("Vitesse de l'onde"));
-    Label6 = MakeLabel(GroupBox1, "Label6", 72, 56, QStringLiteral("30 m/s"));
-    Label8 = MakeHintedLabel(GroupBox1, "Label8", 8, 80, QStringLiteral("T:"), QStringLiteral("Période"));
+    Label4 = makeHintedLabel(GroupBox1, "Label4", 8, 32, QStringLiteral("Lambda:"),
+                             QStringLiteral("Longueur d'onde"));
+    Label3 = makeLabel(GroupBox1, "Label3", 72, 32, QStringLiteral("100 m"));
+    Label5 = makeHintedLabel(GroupBox1, "Label5", 8, 56, QStringLiteral("c:"),
+                             QStringLiteral("Vitesse de l'onde"));
+    Label6 = makeLabel(GroupBox1, "Label6", 72, 56, QStringLiteral("30 m/s"));
+    Label8 = makeHintedLabel(GroupBox1, "Label8", 8, 80, QStringLiteral("T:"),
+                             QStringLiteral("Période"));
     // Fixed texts until the first change of wavelength or speed computes the real values.
-    Label9 = MakeLabel(GroupBox1, "Label9", 72, 80, QStringLiteral("3.3 s"));
-    Label10 = MakeHintedLabel(GroupBox1, "Label10", 8, 104, QStringLiteral("f:"), QStringLiteral("Fréquence"));
-    Label11 = MakeLabel(GroupBox1, "Label11", 72, 104, QStringLiteral("0,3 Hz"));
+    Label9 = makeLabel(GroupBox1, "Label9", 72, 80, QStringLiteral("3.3 s"));
+    Label10 = makeHintedLabel(GroupBox1, "Label10", 8, 104, QStringLiteral("f:"),
+                              QStringLiteral("Fréquence"));
+    Label11 = makeLabel(GroupBox1, "Label11", 72, 104, QStringLiteral("0,3 Hz"));
 
-    scrollv = MakeScrollBar(page, "scrollv", Qt::Horizontal, {384, 376, 160, 17}, 10, 100, 30);
+    scrollv = makeScrollBar(page, "scrollv", Qt::Horizontal, {384, 376, 160, 17}, 10, 100, 30);
 
     setTabOrder(scrolla, scrolll);
     setTabOrder(scrolll, scrollv);
@@ -91,7 +94,7 @@ void TForm1::scrollaChange()
 {
     const int amplitude = FullAmplitude - scrolla->value();
     State.SingleAmplitude = amplitude;
-    SetLabelText(Label1, QStringLiteral("Amplitude: %1 u").arg(amplitude));
+    setLabelText(Label1, QStringLiteral("Amplitude: %1 u").arg(amplitude));
 }
 
 void TForm1::scrolllChange()
@@ -99,8 +102,8 @@ void TForm1::scrolllChange()
     State.SingleWaveLength = scrolll->value();
     State.UpdateSinglePeriod();
     // From the first change on the label shows the number alone, without its start-up words.
-    SetLabelText(Label2, QStringLiteral("%1 m").arg(scrolll->value()));
-    SetLabelText(Label3, Label2->text());
+    setLabelText(Label2, QStringLiteral("%1 m").arg(scrolll->value()));
+    setLabelText(Label3, Label2->text());
     showPeriodAndFrequency();
 }
 
@@ -108,8 +111,8 @@ void TForm1::scrollvChange()
 {
     State.SingleSpeed = scrollv->value();
     State.UpdateSinglePeriod();
-    SetLabelText(Label7, QStringLiteral("%1 m/s").arg(scrollv->value()));
-    SetLabelText(Label6, Label7->text());
+    setLabelText(Label7, QStringLiteral("%1 m/s").arg(scrollv->value()));
+    setLabelText(Label6, Label7->text());
     showPeriodAndFrequency();
 }
 
@@ -117,11 +120,15 @@ void TForm1::Timer2Timer()
 {
     State.AdvanceClock();
     Series3->Clear();
-    sin3(State.SimTime, State.SingleWaveLength, State.SingleSpeed, State.SingleAmplitude, *Series3, *Series4);
+    sin3(State.SimTime, State.SingleWaveLength, State.SingleSpeed, State.SingleAmplitude, *Series3,
+         *Series4);
 }
 
 void TForm1::showPeriodAndFrequency()
 {
-    SetLabelText(Label9, FormatThreeDecimals(State.SinglePeriod, mDecimalSeparator) + QStringLiteral(" s"));
-    SetLabelText(Label11, FormatThreeDecimals(State.SingleFrequency, mDecimalSeparator) + QStringLiteral(" Hz"));
+    setLabelText(Label9,
+                 formatThreeDecimals(State.SinglePeriod, mDecimalSeparator) + QStringLiteral(" s"));
+    setLabelText(Label11,
+                 formatThreeDecimals(State.SingleFrequency, mDecimalSeparator)
+                     + QStringLiteral(" Hz"));
 }

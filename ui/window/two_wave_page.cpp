@@ -1,9 +1,8 @@
 // The two-wave page: two waves in opposite directions and their sum, a standing wave when their
 // wavelengths agree. Its controls are built here in their stored state, and its handlers follow.
-#include "window/unit1.h"
-
 #include "widgets/chart.h"
 #include "widgets/page_controls.h"
+#include "window/unit1.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,11 +34,11 @@ const QStringList Legend{
 void TForm1::buildTwoWavePage()
 {
     QWidget* page = TabSheet2;
-    btn2 = MakeToggleButton(page, "btn2", {208, 376, 65, 40}, QStringLiteral("Start"));
-    Label12 = MakeLabel(page, "Label12", 400, 408, QStringLiteral("Lambda = 100 m"));
-    SetTextColor(Label12, Green);
-    Label13 = MakeLabel(page, "Label13", 512, 408, QStringLiteral("Lambda = 100 m"));
-    SetTextColor(Label13, Red);
+    btn2 = makeToggleButton(page, "btn2", {208, 376, 65, 40}, QStringLiteral("Start"));
+    Label12 = makeLabel(page, "Label12", 400, 408, QStringLiteral("Lambda = 100 m"));
+    setTextColor(Label12, Green);
+    Label13 = makeLabel(page, "Label13", 512, 408, QStringLiteral("Lambda = 100 m"));
+    setTextColor(Label13, Red);
 
     Chart1 = new Chart(page);
     Chart1->setObjectName(QStringLiteral("Chart1"));
@@ -53,15 +52,15 @@ void TForm1::buildTwoWavePage()
     Series2 = Chart1->addLineSeries(Green);
     Series5 = Chart1->addLineSeries(Blue);
 
-    scrolllb = MakeScrollBar(page, "scrolllb", Qt::Horizontal, {360, 384, 153, 17}, 20, 200, 100);
+    scrolllb = makeScrollBar(page, "scrolllb", Qt::Horizontal, {360, 384, 153, 17}, 20, 200, 100);
 
-    Memo1 = MakeFixedTextBox(page, "Memo1", {8, 56, 145, 145}, Legend.join(QLatin1Char('\n')));
+    Memo1 = makeFixedTextBox(page, "Memo1", {8, 56, 145, 145}, Legend.join(QLatin1Char('\n')));
     // Eleven lines of 13 pixels fill the box: the usual text margin would cut off the last one.
     Memo1->document()->setDocumentMargin(1);
 
-    chw1 = MakeCheckBox(page, "chw1", {24, 216, 97, 17}, QStringLiteral("Onde  rouge"), Red);
-    chw2 = MakeCheckBox(page, "chw2", {24, 240, 81, 17}, QStringLiteral("Onde verte"), Green);
-    chw3 = MakeCheckBox(page, "chw3", {24, 264, 89, 17}, QStringLiteral("Somme"), Navy);
+    chw1 = makeCheckBox(page, "chw1", {24, 216, 97, 17}, QStringLiteral("Onde  rouge"), Red);
+    chw2 = makeCheckBox(page, "chw2", {24, 240, 81, 17}, QStringLiteral("Onde verte"), Green);
+    chw3 = makeCheckBox(page, "chw3", {24, 264, 89, 17}, QStringLiteral("Somme"), Navy);
 
     setTabOrder(scrollv, scrolllb);
     setTabOrder(scrolllb, Memo1);
@@ -80,7 +79,7 @@ void TForm1::btn2Click()
 void TForm1::scrolllbChange()
 {
     State.LeftWaveLength = scrolllb->value();
-    SetLabelText(Label12, QStringLiteral("lambda = %1 m").arg(scrolllb->value()));
+    setLabelText(Label12, QStringLiteral("lambda = %1 m").arg(scrolllb->value()));
 }
 
 void TForm1::chw1Click() { showCheckedCurves(); }

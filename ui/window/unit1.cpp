@@ -37,7 +37,7 @@ constexpr int TickMs = 100;
 // put a corner on even device pixels only. The window's position is one of the screen's own
 // pixels on any screen, so on X11 it is given to the window system as it stands. Elsewhere the
 // position in Qt's pixels, as near as they come, stays.
-void PlaceOnScreenPixel(QWidget& window, QPoint position)
+void placeOnScreenPixel(QWidget& window, QPoint position)
 {
     // Other platforms may offer the interface too (the offscreen one does) without an X11 window.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -54,13 +54,14 @@ void PlaceOnScreenPixel(QWidget& window, QPoint position)
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Des Kymalo"));
     setWindowIcon(QIcon(QStringLiteral(":/kymalo.ico")));
-    setFont(WindowFont());
+    setFont(windowFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
@@ -72,8 +73,9 @@ TForm1::TForm1(QWidget* parent)
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     // Coarse timers may fire up to 5 % of their interval early or late, which lets the program wake
-    // once for both ticks when both pages run, instead of twice. Each still gives ten ticks a second
-    // over time: the next tick is timed from when this one was due, not from when it was handled.
+    // once for both ticks when both pages run, instead of twice. Each still gives ten ticks a
+    // second over time: the next tick is timed from when this one was due, not from when it was
+    // handled.
     for (QTimer* timer : {Timer1, Timer2}) {
         timer->setInterval(TickMs);
         timer->setTimerType(Qt::CoarseTimer);
@@ -93,7 +95,7 @@ TForm1::TForm1(QWidget* parent)
     PageControl1->addTab(TabSheet1, QStringLiteral("Une onde"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Deux ondes"));
     PageControl1->setCurrentWidget(TabSheet1);
-    SetTextColor(TabSheet2, Qt::black);
+    setTextColor(TabSheet2, Qt::black);
 
     buildSingleWavePage();
     buildTwoWavePage();
@@ -102,7 +104,7 @@ TForm1::TForm1(QWidget* parent)
     connectHandlers();
     installStartStopKey();
 
-    RunHandler([this] { FormCreate(); });
+    runHandler([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() = default;
@@ -110,7 +112,8 @@ TForm1::~TForm1() = default;
 template <typename Sender, typename Signal>
 void TForm1::route(Sender* sender, Signal signal, void (TForm1::*handler)())
 {
-    connect(sender, signal, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    connect(sender, signal, this,
+            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
 }
 
 void TForm1::connectHandlers()
@@ -158,8 +161,8 @@ void TForm1::switchTimer(QTimer& timer, bool on)
         return;
     }
     timer.start();
-    // A refused timer still reports itself active in Qt 6; only its id tells. The caller has already
-    // set its button's caption, which stays as it is.
+    // A refused timer still reports itself active in Qt 6; only its id tells. The caller has
+    // already set its button's caption, which stays as it is.
     if (timer.timerId() <= 0)
         throw std::runtime_error("Not enough timers available");
 }
@@ -170,7 +173,7 @@ void TForm1::showEvent(QShowEvent* event)
 {
     if (!mPlacedOnScreen && devicePixelRatioF() != 1) {
         mPlacedOnScreen = true;
-        PlaceOnScreenPixel(*this, WindowPosition);
+        placeOnScreenPixel(*this, WindowPosition);
     }
     QWidget::showEvent(event);
 }

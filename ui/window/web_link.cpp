@@ -10,7 +10,7 @@ namespace {
 // The address always fitted a buffer of 256 characters with its terminating NUL. Cutting a longer
 // one would open some other page, so a longer one is refused instead.
 constexpr int LongestAddress = 255;
-}
+}  // namespace
 
 bool OpenWebAddress(QString Address)
 {
@@ -28,7 +28,4 @@ bool OpenWebAddress(QString Address)
     return QDesktopServices::openUrl(QUrl(Address));
 }
 
-void TForm1::Image1Click()
-{
-    OpenWebAddress(MakerSiteAddress);
-}
+void TForm1::Image1Click() { OpenWebAddress(MakerSiteAddress); }

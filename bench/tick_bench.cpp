@@ -24,15 +24,16 @@ namespace {
 
 TForm1* Form = nullptr;
 
-// The cost of a sine grows with its argument, and so with the clock: every measurement samples at
-// this same time, the clock set back before each tick.
+// The cost of a sine grows a little with its argument, and so with the clock: the samplers alone
+// sample at this time, and the ticks start from it (the clock moving on from there by 0.1 s per
+// tick measured).
 constexpr double TickTime = 123.4;
 
 void BM_SingleWave_Sampling(benchmark::State& state)
 {
     DiscardSink wave;
     DiscardSink source;
-    WaveState values = Form->State;
+    WaveState values = Form->state();
     values.SimTime = TickTime;
     for (auto _ : state)
         sin3(values.SimTime, values.SingleWaveLength, values.SingleSpeed, values.SingleAmplitude,
@@ -42,7 +43,6 @@ void BM_SingleWave_Sampling(benchmark::State& state)
 void BM_SingleWave_TickAndRedraw(benchmark::State& state)
 {
     for (auto _ : state) {
-        Form->State.SimTime = TickTime;
         Form->Timer2Timer();
         letEventLoopRun();
     }
@@ -53,7 +53,7 @@ void BM_TwoWaves_Sampling(benchmark::State& state)
     DiscardSink right;
     DiscardSink left;
     DiscardSink sum;
-    WaveState values = Form->State;
+    WaveState values = Form->state();
     values.SimTime = TickTime;
     for (auto _ : state)
         interf(values, right, left, sum);
@@ -61,13 +61,12 @@ void BM_TwoWaves_Sampling(benchmark::State& state)
 
 void BM_TwoWaves_TickAndRedraw(benchmark::State& state)
 {
-    Form->PageControl1->setCurrentWidget(Form->TabSheet2);
+    named<QTabWidget>(*Form, "PageControl1")->setCurrentWidget(named(*Form, "TabSheet2"));
     for (auto _ : state) {
-        Form->State.SimTime = TickTime;
         Form->Timer1Timer();
         letEventLoopRun();
     }
-    Form->PageControl1->setCurrentWidget(Form->TabSheet1);
+    named<QTabWidget>(*Form, "PageControl1")->setCurrentWidget(named(*Form, "TabSheet1"));
 }
 
 long residentKiB()
@@ -92,7 +91,7 @@ double msSince(Clock::time_point start)
 // timed: it repaints the whole page, which is a figure of its own.
 double longestTickMs(QWidget* front, int ticksOfEach)
 {
-    Form->PageControl1->setCurrentWidget(front);
+    named<QTabWidget>(*Form, "PageControl1")->setCurrentWidget(front);
     letEventLoopRun();
     double longest = 0;
     for (int i = 0; i < ticksOfEach; ++i) {
@@ -109,8 +108,8 @@ double longestTickMs(QWidget* front, int ticksOfEach)
 void reportHitchesAndMemory()
 {
     constexpr int TicksOfEach = 600;
-    const double longestTick = std::max(longestTickMs(Form->TabSheet1, TicksOfEach / 2),
-                                        longestTickMs(Form->TabSheet2, TicksOfEach / 2));
+    const double longestTick = std::max(longestTickMs(named(*Form, "TabSheet1"), TicksOfEach / 2),
+                                        longestTickMs(named(*Form, "TabSheet2"), TicksOfEach / 2));
     std::printf(
         "longest tick with its redraw over %d ticks of each page, both running, each page in front "
         "half the time: %.2f ms (target < 10 ms; offscreen)\n",
@@ -120,7 +119,8 @@ void reportHitchesAndMemory()
     std::vector<double> switches;
     for (int i = 0; i < Switches; ++i) {
         const auto start = Clock::now();
-        Form->PageControl1->setCurrentIndex(1 - Form->PageControl1->currentIndex());
+        named<QTabWidget>(*Form, "PageControl1")
+            ->setCurrentIndex(1 - named<QTabWidget>(*Form, "PageControl1")->currentIndex());
         letEventLoopRun();
         switches.push_back(msSince(start));
     }
@@ -161,6 +161,9 @@ int main(int argc, char** argv)
     TForm1 form;
     Form = &form;
     form.show();
+    // The clock brought to TickTime by the handler's own steps, unseen.
+    while (form.state().SimTime < TickTime)
+        form.Timer2Timer();
     letEventLoopRun();
 
     std::vector<char*> arguments = withRatioDefaults(argc, argv);

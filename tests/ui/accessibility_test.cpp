@@ -81,9 +81,9 @@ QWidget* AccessibilityTest::control(const QString& name) const
 
 void AccessibilityTest::showPage(int index)
 {
-    QTabBar* tabs = mForm->PageControl1->tabBar();
+    QTabBar* tabs = named<QTabWidget>(*mForm, "PageControl1")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-    QCOMPARE(mForm->PageControl1->currentIndex(), index);
+    QCOMPARE(named<QTabWidget>(*mForm, "PageControl1")->currentIndex(), index);
 }
 
 // The key goes where the keyboard sends it: to the focused control, or to the window when none is.
@@ -122,12 +122,18 @@ void AccessibilityTest::startStopKeyRunsOnlyThePageInFront()
         control(focused)->setFocus();
     else if (QWidget* first = QApplication::focusWidget())
         first->clearFocus();
-    QToolButton* front = page == 0 ? mForm->btn1 : mForm->btn2;
-    QToolButton* hidden = page == 0 ? mForm->btn2 : mForm->btn1;
-    QTimer* frontTimer = page == 0 ? mForm->Timer2 : mForm->Timer1;
-    QTimer* hiddenTimer = page == 0 ? mForm->Timer1 : mForm->Timer2;
-    const int bar = mForm->scrolll->value() + mForm->scrolla->value() + mForm->scrolllb->value();
-    const QString legend = mForm->Memo1->toPlainText();
+    QToolButton* front =
+        page == 0 ? named<QToolButton>(*mForm, "btn1") : named<QToolButton>(*mForm, "btn2");
+    QToolButton* hidden =
+        page == 0 ? named<QToolButton>(*mForm, "btn2") : named<QToolButton>(*mForm, "btn1");
+    QTimer* frontTimer =
+        page == 0 ? named<QTimer>(*mForm, "Timer2") : named<QTimer>(*mForm, "Timer1");
+    QTimer* hiddenTimer =
+        page == 0 ? named<QTimer>(*mForm, "Timer1") : named<QTimer>(*mForm, "Timer2");
+    const int bar = named<QScrollBar>(*mForm, "scrolll")->value()
+        + named<QScrollBar>(*mForm, "scrolla")->value()
+        + named<QScrollBar>(*mForm, "scrolllb")->value();
+    const QString legend = named<QPlainTextEdit>(*mForm, "Memo1")->toPlainText();
 
     pressStartStopKey();
     QVERIFY(front->isChecked());
@@ -144,9 +150,12 @@ void AccessibilityTest::startStopKeyRunsOnlyThePageInFront()
     QVERIFY(!hiddenTimer->isActive());
 
     // The focused control did not take the key as its own.
-    QCOMPARE(mForm->scrolll->value() + mForm->scrolla->value() + mForm->scrolllb->value(), bar);
-    QVERIFY(mForm->chw2->isChecked());
-    QCOMPARE(mForm->Memo1->toPlainText(), legend);
+    QCOMPARE(named<QScrollBar>(*mForm, "scrolll")->value()
+                 + named<QScrollBar>(*mForm, "scrolla")->value()
+                 + named<QScrollBar>(*mForm, "scrolllb")->value(),
+             bar);
+    QVERIFY(named<QCheckBox>(*mForm, "chw2")->isChecked());
+    QCOMPARE(named<QPlainTextEdit>(*mForm, "Memo1")->toPlainText(), legend);
 }
 
 void AccessibilityTest::startStopKeyLeavesTheHiddenPageRunning()
@@ -154,34 +163,34 @@ void AccessibilityTest::startStopKeyLeavesTheHiddenPageRunning()
     pressStartStopKey();
     showPage(1);
     pressStartStopKey();
-    QVERIFY(mForm->Timer1->isActive());
-    QVERIFY(mForm->Timer2->isActive());
+    QVERIFY(named<QTimer>(*mForm, "Timer1")->isActive());
+    QVERIFY(named<QTimer>(*mForm, "Timer2")->isActive());
 
     pressStartStopKey();
-    QVERIFY(!mForm->Timer1->isActive());
-    QCOMPARE(mForm->btn2->text(), QStringLiteral("Start"));
-    QVERIFY(mForm->Timer2->isActive());
-    QCOMPARE(mForm->btn1->text(), QStringLiteral("Stop"));
+    QVERIFY(!named<QTimer>(*mForm, "Timer1")->isActive());
+    QCOMPARE(named<QToolButton>(*mForm, "btn2")->text(), QStringLiteral("Start"));
+    QVERIFY(named<QTimer>(*mForm, "Timer2")->isActive());
+    QCOMPARE(named<QToolButton>(*mForm, "btn1")->text(), QStringLiteral("Stop"));
 
     showPage(0);
     pressStartStopKey();
-    QVERIFY(!mForm->Timer2->isActive());
-    QVERIFY(!mForm->Timer1->isActive());
+    QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
+    QVERIFY(!named<QTimer>(*mForm, "Timer1")->isActive());
 }
 
 void AccessibilityTest::startStopKeyReportsARefusedTimerLikeAClick()
 {
-    mForm->Timer2->setInterval(-1);
+    named<QTimer>(*mForm, "Timer2")->setInterval(-1);
     pressStartStopKey();
     QTRY_COMPARE(openErrorBoxes().size(), 1);
     QCOMPARE(openErrorBoxes().first()->text(), QStringLiteral("Not enough timers available."));
-    QVERIFY(mForm->btn1->isChecked());
-    QCOMPARE(mForm->btn1->text(), QStringLiteral("Stop"));
+    QVERIFY(named<QToolButton>(*mForm, "btn1")->isChecked());
+    QCOMPARE(named<QToolButton>(*mForm, "btn1")->text(), QStringLiteral("Stop"));
 }
 
 void AccessibilityTest::everyControlHasItsOwnName()
 {
-    for (QWidget* page : {mForm->TabSheet1, mForm->TabSheet2}) {
+    for (QWidget* page : {named(*mForm, "TabSheet1"), named(*mForm, "TabSheet2")}) {
         QVERIFY(!accessibleName(page).isEmpty());
         QHash<QString, QWidget*> named;
         for (QWidget* widget : page->findChildren<QWidget*>()) {
@@ -279,21 +288,22 @@ void AccessibilityTest::readingsAreNamedWithTheValueTheyShow()
 void AccessibilityTest::amplitudeBarReadsAsTheAmplitude()
 {
     QAccessibleValueInterface* value =
-        QAccessible::queryAccessibleInterface(mForm->scrolla)->valueInterface();
+        QAccessible::queryAccessibleInterface(named<QScrollBar>(*mForm, "scrolla"))
+            ->valueInterface();
     QVERIFY(value != nullptr);
     QCOMPARE(value->currentValue().toInt(), 50);
 
-    mForm->scrolla->setFocus();
-    QTest::keyClick(mForm->scrolla, Qt::Key_Home);
-    QCOMPARE(mForm->scrolla->value(), 0);
+    named<QScrollBar>(*mForm, "scrolla")->setFocus();
+    QTest::keyClick(named<QScrollBar>(*mForm, "scrolla"), Qt::Key_Home);
+    QCOMPARE(named<QScrollBar>(*mForm, "scrolla")->value(), 0);
     QCOMPARE(value->currentValue().toInt(), 100);
-    QTest::keyClick(mForm->scrolla, Qt::Key_Down);
+    QTest::keyClick(named<QScrollBar>(*mForm, "scrolla"), Qt::Key_Down);
     QCOMPARE(value->currentValue().toInt(), 99);
 
     // A screen reader that sets the value sets the amplitude.
     value->setCurrentValue(80);
-    QCOMPARE(mForm->scrolla->value(), 20);
-    QCOMPARE(mForm->Label1->text(), QStringLiteral("Amplitude: 80 u"));
+    QCOMPARE(named<QScrollBar>(*mForm, "scrolla")->value(), 20);
+    QCOMPARE(named<QLabel>(*mForm, "Label1")->text(), QStringLiteral("Amplitude: 80 u"));
 }
 
 void AccessibilityTest::windowIsAFrameNamedByItsTitleEvenMinimised()
@@ -327,7 +337,7 @@ void AccessibilityTest::startStopButtonsReadWhatTheyShow()
     QFETCH(bool, byKey);
     if (page != 0) {
         showPage(page);
-        mForm->scrolllb->setFocus();
+        named<QScrollBar>(*mForm, "scrolllb")->setFocus();
     }
     auto* toggle = static_cast<QToolButton*>(control(button));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(toggle);
@@ -350,7 +360,8 @@ void AccessibilityTest::startStopButtonsReadWhatTheyShow()
 void AccessibilityTest::pictureIsActivatedByItsActionAndTakesNoFocus()
 {
     UrlRecorder recorder;
-    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(mForm->Image1);
+    QAccessibleInterface* picture =
+        QAccessible::queryAccessibleInterface(named<PictureBox>(*mForm, "Image1"));
     QAccessibleActionInterface* actions = picture->actionInterface();
     QVERIFY(actions != nullptr);
     QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
@@ -359,7 +370,7 @@ void AccessibilityTest::pictureIsActivatedByItsActionAndTakesNoFocus()
     actions->doAction(QAccessibleActionInterface::pressAction());
     actions->doAction(QAccessibleActionInterface::setFocusAction());
     QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("http://") + MakerSiteAddress)});
-    QVERIFY(!mForm->Image1->hasFocus());
+    QVERIFY(!named<PictureBox>(*mForm, "Image1")->hasFocus());
     QVERIFY(openErrorBoxes().isEmpty());
 
     QAccessibleImageInterface* image = picture->imageInterface();

@@ -155,8 +155,8 @@ void DrawingTest::axisLabelsGroupThousandsInTheWindowsLocale()
     letEventLoopRun();
 
     for (int page : {0, 1}) {
-        mForm->PageControl1->setCurrentIndex(page);
-        Chart* chart = page == 0 ? mForm->Chart2 : mForm->Chart1;
+        named<QTabWidget>(*mForm, "PageControl1")->setCurrentIndex(page);
+        Chart* chart = page == 0 ? named<Chart>(*mForm, "Chart2") : named<Chart>(*mForm, "Chart1");
         pictureOf(*chart);
         QCOMPARE(chart->xAxis->tickVector().constLast(), 1000.0);
         QCOMPARE(chart->xAxis->tickVectorLabels().constLast(), thousand);
@@ -169,19 +169,22 @@ void DrawingTest::axisLabelsFollowALocaleChange()
     QVERIFY(openForm());
     mForm->Timer2Timer();
     letEventLoopRun();
-    const QImage english = pictureOf(*mForm->Chart2);
-    QCOMPARE(mForm->Chart2->xAxis->tickVectorLabels().constLast(), QStringLiteral("1,000"));
+    const QImage english = pictureOf(*named<Chart>(*mForm, "Chart2"));
+    QCOMPARE(named<Chart>(*mForm, "Chart2")->xAxis->tickVectorLabels().constLast(),
+             QStringLiteral("1,000"));
 
     mForm->setLocale(QLocale(QLocale::French, QLocale::France));
     letEventLoopRun();
-    const QImage french = pictureOf(*mForm->Chart2);
-    QCOMPARE(mForm->Chart2->xAxis->tickVectorLabels().constLast(), QStringLiteral("1\u202F000"));
+    const QImage french = pictureOf(*named<Chart>(*mForm, "Chart2"));
+    QCOMPARE(named<Chart>(*mForm, "Chart2")->xAxis->tickVectorLabels().constLast(),
+             QStringLiteral("1\u202F000"));
     QVERIFY(french != english);
 
     // The other page's chart follows as well, though it was not shown when the locale changed.
-    mForm->PageControl1->setCurrentWidget(mForm->TabSheet2);
-    pictureOf(*mForm->Chart1);
-    QCOMPARE(mForm->Chart1->xAxis->tickVectorLabels().constLast(), QStringLiteral("1\u202F000"));
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(named(*mForm, "TabSheet2"));
+    pictureOf(*named<Chart>(*mForm, "Chart1"));
+    QCOMPARE(named<Chart>(*mForm, "Chart1")->xAxis->tickVectorLabels().constLast(),
+             QStringLiteral("1\u202F000"));
 }
 
 void DrawingTest::bevelLiesOnTheOutermostPixels_data()
@@ -199,7 +202,7 @@ void DrawingTest::bevelLiesOnTheOutermostPixels()
     QFETCH(QString, name);
     QVERIFY(openForm());
     auto* chart = named<Chart>(*mForm, name);
-    mForm->PageControl1->setCurrentWidget(chart->parentWidget());
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(chart->parentWidget());
     const QImage picture = pictureOf(*chart);
     const int w = picture.width();
     const int h = picture.height();
@@ -228,10 +231,10 @@ void DrawingTest::bevelLiesOnTheOutermostPixels()
 void DrawingTest::sourceStripShadowsTheWaveChartsEdge()
 {
     QVERIFY(openForm());
-    const QImage page = pictureOf(*mForm->TabSheet1);
-    const QRect strip = mForm->Chart3->geometry();
-    QCOMPARE(strip.right(), mForm->Chart2->x());
-    const QColor dark = mForm->Chart3->palette().color(QPalette::Dark);
+    const QImage page = pictureOf(*named(*mForm, "TabSheet1"));
+    const QRect strip = named<Chart>(*mForm, "Chart3")->geometry();
+    QCOMPARE(strip.right(), named<Chart>(*mForm, "Chart2")->x());
+    const QColor dark = named<Chart>(*mForm, "Chart3")->palette().color(QPalette::Dark);
     QVERIFY(allPixels(page, exactly(dark), QRect(strip.right(), strip.top(), 1, strip.height())));
 }
 
@@ -252,7 +255,7 @@ void DrawingTest::gridAndTicksEndOnTheFrame()
     QFETCH(double, top);
     QVERIFY(openForm());
     auto* chart = named<Chart>(*mForm, name);
-    mForm->PageControl1->setCurrentWidget(chart->parentWidget());
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(chart->parentWidget());
     const QImage picture = pictureOf(*chart);
     const QRect frame = chart->plotArea();
     const QColor panel = panelOf(*chart);
@@ -277,25 +280,25 @@ void DrawingTest::gridAndTicksEndOnTheFrame()
 void DrawingTest::wavesAreDrawnWholeUpToTheFrame()
 {
     QVERIFY(openForm());
-    mForm->scrolla->setValue(0);
-    QCOMPARE(mForm->State.SingleAmplitude, 100.0);
+    named<QScrollBar>(*mForm, "scrolla")->setValue(0);
+    QCOMPARE(mForm->state().SingleAmplitude, 100.0);
     mForm->Timer2Timer();
     letEventLoopRun();
-    const QImage wave = pictureOf(*mForm->Chart2);
-    const QRect frame = mForm->Chart2->plotArea();
+    const QImage wave = pictureOf(*named<Chart>(*mForm, "Chart2"));
+    const QRect frame = named<Chart>(*mForm, "Chart2")->plotArea();
     QCOMPARE(pixelBounds(wave, exactly(Red)), frame);
     for (int x = frame.left(); x <= frame.right(); ++x)
         QVERIFY2(countPixels(wave, exactly(Red), QRect(x, frame.top(), 1, frame.height())) > 0,
                  qPrintable(QStringLiteral("no wave in column %1").arg(x)));
 
-    mForm->PageControl1->setCurrentWidget(mForm->TabSheet2);
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(named(*mForm, "TabSheet2"));
     mForm->Timer1Timer();
     letEventLoopRun();
-    const QImage pair = pictureOf(*mForm->Chart1);
-    const QRect pairFrame = mForm->Chart1->plotArea();
+    const QImage pair = pictureOf(*named<Chart>(*mForm, "Chart1"));
+    const QRect pairFrame = named<Chart>(*mForm, "Chart1")->plotArea();
     const QRect red = pixelBounds(pair, exactly(Red));
-    QCOMPARE(red.top(), qRound(rowOf(*mForm->Chart1, 20, PairTop)));
-    QCOMPARE(red.bottom(), qRound(rowOf(*mForm->Chart1, -20, PairTop)));
+    QCOMPARE(red.top(), qRound(rowOf(*named<Chart>(*mForm, "Chart1"), 20, PairTop)));
+    QCOMPARE(red.bottom(), qRound(rowOf(*named<Chart>(*mForm, "Chart1"), -20, PairTop)));
     for (const QColor& colour : {Red, Green, Blue}) {
         const QRect curve = pixelBounds(pair, exactly(colour));
         QCOMPARE(curve.left(), pairFrame.left());
@@ -325,15 +328,16 @@ void DrawingTest::hiddenCurvesAreNotDrawn()
     QFETCH(bool, green);
     QFETCH(bool, blue);
     QVERIFY(openForm());
-    mForm->PageControl1->setCurrentWidget(mForm->TabSheet2);
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(named(*mForm, "TabSheet2"));
     mForm->Timer1Timer();
     letEventLoopRun();
-    QCheckBox* const boxes[] = {nullptr, mForm->chw1, mForm->chw2, mForm->chw3};
+    QCheckBox* const boxes[] = {nullptr, named<QCheckBox>(*mForm, "chw1"),
+                                named<QCheckBox>(*mForm, "chw2"), named<QCheckBox>(*mForm, "chw3")};
 
     for (const int box : unticked)
         boxes[box]->click();
     letEventLoopRun();
-    QImage picture = pictureOf(*mForm->Chart1);
+    QImage picture = pictureOf(*named<Chart>(*mForm, "Chart1"));
     QCOMPARE(countPixels(picture, exactly(Red)) > 0, red);
     QCOMPARE(countPixels(picture, exactly(Green)) > 0, green);
     QCOMPARE(countPixels(picture, exactly(Blue)) > 0, blue);
@@ -341,7 +345,7 @@ void DrawingTest::hiddenCurvesAreNotDrawn()
     for (const int box : unticked)
         boxes[box]->click();
     letEventLoopRun();
-    picture = pictureOf(*mForm->Chart1);
+    picture = pictureOf(*named<Chart>(*mForm, "Chart1"));
     for (const QColor& colour : {Red, Green, Blue})
         QVERIFY(countPixels(picture, exactly(colour)) > 0);
 }
@@ -349,11 +353,11 @@ void DrawingTest::hiddenCurvesAreNotDrawn()
 void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip_data()
 {
     QTest::addColumn<int>("amplitudeBar");
-    QTest::addColumn<double>("timeBefore");
+    QTest::addColumn<int>("ticksBefore");
 
-    QTest::newRow("the first tick at the defaults: -9.4") << 50 << 0.0;
-    QTest::newRow("amplitude 100 falling: -80.9") << 0 << 0.4;
-    QTest::newRow("amplitude 100 rising: 72.9") << 0 << 2.0;
+    QTest::newRow("the first tick at the defaults: -9.4") << 50 << 0;
+    QTest::newRow("amplitude 100 falling: -80.9") << 0 << 4;
+    QTest::newRow("amplitude 100 rising: 72.9") << 0 << 20;
 }
 
 // The dot's centre lies on the row of the source's value in the strip's range of -100 to 100, in
@@ -361,17 +365,18 @@ void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip_data()
 void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip()
 {
     QFETCH(int, amplitudeBar);
-    QFETCH(double, timeBefore);
+    QFETCH(int, ticksBefore);
     QVERIFY(openForm());
-    mForm->scrolla->setValue(amplitudeBar);
-    mForm->State.SimTime = timeBefore;
+    named<QScrollBar>(*mForm, "scrolla")->setValue(amplitudeBar);
+    for (int tick = 0; tick < ticksBefore; ++tick)
+        mForm->Timer2Timer();
     mForm->Timer2Timer();
     letEventLoopRun();
-    const double source = mForm->Series4->point(0).y;
-    QCOMPARE(mForm->Series3->point(0).y, source);
+    const double source = seriesNamed<PointSeries>(*mForm, "Series4")->point(0).y;
+    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->point(0).y, source);
 
-    Chart& strip = *mForm->Chart3;
-    Chart& waveChart = *mForm->Chart2;
+    Chart& strip = *named<Chart>(*mForm, "Chart3");
+    Chart& waveChart = *named<Chart>(*mForm, "Chart2");
     const QRect stripFrame = strip.plotArea();
     const QRect waveFrame = waveChart.plotArea();
     // Both plots span the same rows of the page.
@@ -405,10 +410,10 @@ void DrawingTest::sourceDotIsTenPixelsAcrossWithABlackOutline()
     QVERIFY(openForm());
     mForm->Timer2Timer();
     letEventLoopRun();
-    const QRect dot = dotBounds(*mForm->Chart3);
+    const QRect dot = dotBounds(*named<Chart>(*mForm, "Chart3"));
     QCOMPARE(dot.size(), QSize(12, 12));
 
-    const QImage picture = pictureOf(*mForm->Chart3);
+    const QImage picture = pictureOf(*named<Chart>(*mForm, "Chart3"));
     const QPoint centre(dot.left() + dot.width() / 2, dot.top() + dot.height() / 2);
     QVERIFY(exactly(Red)(picture.pixel(centre)));
     for (const QPoint rim :
@@ -424,7 +429,7 @@ void DrawingTest::sourceDotIsTenPixelsAcrossWithABlackOutline()
 void DrawingTest::sourceStripDrawsNoAxesLabelsOrGrid()
 {
     QVERIFY(openForm());
-    Chart& strip = *mForm->Chart3;
+    Chart& strip = *named<Chart>(*mForm, "Chart3");
     const PixelTest stillPart = [&strip](QRgb pixel) {
         return exactly(panelOf(strip))(pixel) || exactly(Black)(pixel)
             || exactly(strip.palette().color(QPalette::Light))(pixel)
@@ -472,17 +477,17 @@ void DrawingTest::backgroundsAreTheButtonFace()
     QCOMPARE(window.pixelColor(window.width() - 5, window.height() / 2), button);
     QCOMPARE(window.pixelColor(window.width() / 2, window.height() - 5), button);
     // The tab in front runs into its page without a seam.
-    const QTabBar* tabs = mForm->PageControl1->tabBar();
+    const QTabBar* tabs = named<QTabWidget>(*mForm, "PageControl1")->tabBar();
     const QRect tab(tabs->mapTo(mForm.get(), tabs->tabRect(0).topLeft()), tabs->tabRect(0).size());
     QCOMPARE(window.pixelColor(tab.center().x(), tab.bottom()), button);
-    QCOMPARE(mostCommonColour(seenIn(*mForm, *mForm->TabSheet1)), button);
-    QCOMPARE(mostCommonColour(seenIn(*mForm, *mForm->GroupBox1)), button);
-    QCOMPARE(panelOf(*mForm->Chart2), button);
-    QCOMPARE(panelOf(*mForm->Chart3), button);
+    QCOMPARE(mostCommonColour(seenIn(*mForm, *named(*mForm, "TabSheet1"))), button);
+    QCOMPARE(mostCommonColour(seenIn(*mForm, *named<QGroupBox>(*mForm, "GroupBox1"))), button);
+    QCOMPARE(panelOf(*named<Chart>(*mForm, "Chart2")), button);
+    QCOMPARE(panelOf(*named<Chart>(*mForm, "Chart3")), button);
     // Below the white chart of the second page.
-    mForm->PageControl1->setCurrentWidget(mForm->TabSheet2);
-    const QImage pairPage = seenIn(*mForm, *mForm->TabSheet2);
-    const int belowChart = mForm->Chart1->geometry().bottom() + 1;
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(named(*mForm, "TabSheet2"));
+    const QImage pairPage = seenIn(*mForm, *named(*mForm, "TabSheet2"));
+    const int belowChart = named<Chart>(*mForm, "Chart1")->geometry().bottom() + 1;
     QCOMPARE(mostCommonColour(
                  pairPage.copy(0, belowChart, pairPage.width(), pairPage.height() - belowChart)),
              button);

@@ -90,7 +90,8 @@ QStringList textsThatDoNotFit(const TForm1& form)
     }
     for (const QWidget* control : controls) {
         // The tab bar's scroll arrows are tool buttons too, but they are never shown here.
-        if (control->parentWidget() == form.PageControl1->tabBar() || !control->isVisible())
+        if (control->parentWidget() == named<QTabWidget>(form, "PageControl1")->tabBar()
+            || !control->isVisible())
             continue;
         const QSize needed = control->sizeHint();
         const QRect placed = control->geometry();
@@ -112,7 +113,7 @@ QStringList textsThatDoNotFit(const TForm1& form)
                            .arg(control->parentWidget()->height()));
     }
     // A tab needs its caption and the style's margins on either side of it.
-    const QTabBar* tabs = form.PageControl1->tabBar();
+    const QTabBar* tabs = named<QTabWidget>(form, "PageControl1")->tabBar();
     const int tabMargins = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
     for (int tab = 0; tab < tabs->count(); ++tab) {
         const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)) + tabMargins;
@@ -122,12 +123,13 @@ QStringList textsThatDoNotFit(const TForm1& form)
                            .arg(needed)
                            .arg(tabs->tabRect(tab).width()));
     }
-    if (form.GroupBox1->minimumSizeHint().width() > form.GroupBox1->width())
+    if (named<QGroupBox>(form, "GroupBox1")->minimumSizeHint().width()
+        > named<QGroupBox>(form, "GroupBox1")->width())
         cut.append(QStringLiteral("the title of the parameters box"));
     // The legend's last line shows down to its baseline, so that all its lines are read, however a
     // wider font wraps them.
-    const QTextDocument* legend = form.Memo1->document();
-    if (!form.Memo1->isVisible())
+    const QTextDocument* legend = named<QPlainTextEdit>(form, "Memo1")->document();
+    if (!named<QPlainTextEdit>(form, "Memo1")->isVisible())
         return cut;
     qreal blockTop = legend->documentMargin();
     qreal lastBaseline = 0;
@@ -141,10 +143,10 @@ QStringList textsThatDoNotFit(const TForm1& form)
         }
         blockTop += blockHeight;
     }
-    if (lastBaseline > form.Memo1->viewport()->height())
+    if (lastBaseline > named<QPlainTextEdit>(form, "Memo1")->viewport()->height())
         cut.append(QStringLiteral("the legend's last line, its baseline at %1 in a box of %2")
                        .arg(lastBaseline)
-                       .arg(form.Memo1->viewport()->height()));
+                       .arg(named<QPlainTextEdit>(form, "Memo1")->viewport()->height()));
     return cut;
 }
 
@@ -192,7 +194,7 @@ void EnvironmentTest::cleanup()
 void EnvironmentTest::everyTextFitsAtStartAndAtTheLongestValues()
 {
     TForm1& f = *mForm;
-    QTabBar* tabs = f.PageControl1->tabBar();
+    QTabBar* tabs = named<QTabWidget>(f, "PageControl1")->tabBar();
     const auto onBothPages = [&f, tabs] {
         QStringList cut;
         for (int page : {0, 1}) {
@@ -206,17 +208,17 @@ void EnvironmentTest::everyTextFitsAtStartAndAtTheLongestValues()
 
     // The widest texts each control can come to: amplitude 100, wavelength 200 and speed 10 (a
     // period of 20.000 s), the left-going wave at 200 m, both buttons down.
-    QTest::keyClick(f.scrolllb, Qt::Key_End);
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    QTest::keyClick(named<QScrollBar>(f, "scrolllb"), Qt::Key_End);
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-    QTest::keyClick(f.scrolla, Qt::Key_Home);
-    QTest::keyClick(f.scrolll, Qt::Key_End);
-    QTest::keyClick(f.scrollv, Qt::Key_Home);
-    QTest::mouseClick(f.btn1, Qt::LeftButton);
-    QCOMPARE(f.Label1->text(), QStringLiteral("Amplitude: 100 u"));
-    QCOMPARE(f.Label9->text().size(), QStringLiteral("20.000 s").size());
-    QCOMPARE(f.Label12->text(), QStringLiteral("lambda = 200 m"));
-    QCOMPARE(f.btn2->text(), QStringLiteral("Stop"));
+    QTest::keyClick(named<QScrollBar>(f, "scrolla"), Qt::Key_Home);
+    QTest::keyClick(named<QScrollBar>(f, "scrolll"), Qt::Key_End);
+    QTest::keyClick(named<QScrollBar>(f, "scrollv"), Qt::Key_Home);
+    QTest::mouseClick(named<QToolButton>(f, "btn1"), Qt::LeftButton);
+    QCOMPARE(named<QLabel>(f, "Label1")->text(), QStringLiteral("Amplitude: 100 u"));
+    QCOMPARE(named<QLabel>(f, "Label9")->text().size(), QStringLiteral("20.000 s").size());
+    QCOMPARE(named<QLabel>(f, "Label12")->text(), QStringLiteral("lambda = 200 m"));
+    QCOMPARE(named<QToolButton>(f, "btn2")->text(), QStringLiteral("Stop"));
     cut = onBothPages();
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
@@ -226,13 +228,15 @@ void EnvironmentTest::periodAndFrequencyUseTheLocalesSeparator()
     const QString point =
         qEnvironmentVariable("KYMALO_EXPECTED_DECIMAL_POINT", QStringLiteral("."));
     TForm1& f = *mForm;
-    QTest::keyClick(f.scrollv, Qt::Key_Right);  // 100 m at 31 m/s
-    QCOMPARE(f.Label9->text(), QStringLiteral("3") + point + QStringLiteral("226 s"));
-    QCOMPARE(f.Label11->text(), QStringLiteral("0") + point + QStringLiteral("310 Hz"));
+    QTest::keyClick(named<QScrollBar>(f, "scrollv"), Qt::Key_Right);  // 100 m at 31 m/s
+    QCOMPARE(named<QLabel>(f, "Label9")->text(),
+             QStringLiteral("3") + point + QStringLiteral("226 s"));
+    QCOMPARE(named<QLabel>(f, "Label11")->text(),
+             QStringLiteral("0") + point + QStringLiteral("310 Hz"));
     // Whole numbers carry no separator, and the bar not moved keeps its start-up text, whatever the
     // locale.
-    QCOMPARE(f.Label7->text(), QStringLiteral("31 m/s"));
-    QCOMPARE(f.Label2->text(), QStringLiteral("Longueur d'onde: 100 m"));
+    QCOMPARE(named<QLabel>(f, "Label7")->text(), QStringLiteral("31 m/s"));
+    QCOMPARE(named<QLabel>(f, "Label2")->text(), QStringLiteral("Longueur d'onde: 100 m"));
 }
 
 void EnvironmentTest::axisLabelsGroupThousandsAsTheLocaleDoes()
@@ -247,8 +251,8 @@ void EnvironmentTest::axisLabelsGroupThousandsAsTheLocaleDoes()
     f.Timer1Timer();
     letEventLoopRun();
     for (int page : {0, 1}) {
-        f.PageControl1->setCurrentIndex(page);
-        Chart* chart = page == 0 ? f.Chart2 : f.Chart1;
+        named<QTabWidget>(f, "PageControl1")->setCurrentIndex(page);
+        Chart* chart = page == 0 ? named<Chart>(f, "Chart2") : named<Chart>(f, "Chart1");
         pictureOf(*chart);
         QCOMPARE(chart->xAxis->tickVectorLabels().constLast(),
                  QStringLiteral("1") + separator + QStringLiteral("000"));
@@ -283,10 +287,10 @@ void EnvironmentTest::linesAreOneLayoutPixelWide()
         return width >= thinnest && width <= thickest;
     };
 
-    f.scrolla->setValue(100);  // amplitude 0: the wave lies flat along 0
+    named<QScrollBar>(f, "scrolla")->setValue(100);  // amplitude 0: the wave lies flat along 0
     f.Timer2Timer();
     letEventLoopRun();
-    Chart& chart = *f.Chart2;
+    Chart& chart = *named<Chart>(f, "Chart2");
     const QImage picture = pictureOf(chart);
     const QRect frame = chart.plotArea();
     const double zeroRow = frame.top() + (frame.height() - 1) / 2.0;
@@ -339,9 +343,9 @@ void EnvironmentTest::linesAreOneLayoutPixelWide()
 
     // The dot, at 0 in the middle of the strip, has a smoothed outline: add up how much of each
     // pixel across its left rim is black.
-    const QImage strip = pictureOf(*f.Chart3);
+    const QImage strip = pictureOf(*named<Chart>(f, "Chart3"));
     const QColor panel = strip.pixelColor(2, 2);
-    const QRect inside = f.Chart3->plotArea().adjusted(1, 1, -1, -1);
+    const QRect inside = named<Chart>(f, "Chart3")->plotArea().adjusted(1, 1, -1, -1);
     const int dotRow = inDevice(inside.top() + (inside.height() - 1) / 2.0 + 0.5);
     double outline = 0;
     for (int x = inDevice(inside.left() + 1); x < inDevice(inside.center().x()); ++x) {
@@ -359,7 +363,7 @@ void EnvironmentTest::missingPreferredFontFallsBackSilently()
     const QString missing = qEnvironmentVariable("KYMALO_MISSING_FONT");
     if (missing.isEmpty())
         QSKIP("every font is there");
-    const QFontInfo used(mForm->Label1->font());
+    const QFontInfo used(named<QLabel>(*mForm, "Label1")->font());
     QVERIFY2(used.family().compare(missing, Qt::CaseInsensitive) != 0,
              "the font configuration did not hide it");
     QVERIFY2(!used.family().isEmpty(), "no font at all");
@@ -368,7 +372,8 @@ void EnvironmentTest::missingPreferredFontFallsBackSilently()
     QVERIFY2(used.pixelSize() < 11 && used.pixelSize() >= 8,
              qPrintable(QString::number(used.pixelSize())));
     // Whatever stands in for it draws the digits: a text of the window has a width.
-    QVERIFY(mForm->Label3->width() > 0 && mForm->Label3->sizeHint().width() > 0);
+    QVERIFY(named<QLabel>(*mForm, "Label3")->width() > 0
+            && named<QLabel>(*mForm, "Label3")->sizeHint().width() > 0);
 }
 
 QTEST_MAIN(EnvironmentTest)

@@ -81,11 +81,11 @@ void FocusMarkTest::focusIsMarkedAllRoundWithoutMovingAnything()
 {
     QFETCH(int, page);
     QFETCH(QString, control);
-    mForm->PageControl1->setCurrentIndex(page);
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentIndex(page);
     QWidget* target = named(*mForm, control);
-    QWidget* sheet = mForm->PageControl1->currentWidget();
+    QWidget* sheet = named<QTabWidget>(*mForm, "PageControl1")->currentWidget();
     // The focus rests on the tabs, as when the page was just chosen.
-    mForm->PageControl1->tabBar()->setFocus(Qt::MouseFocusReason);
+    named<QTabWidget>(*mForm, "PageControl1")->tabBar()->setFocus(Qt::MouseFocusReason);
     letEventLoopRun();
     const QImage unfocused = onScreen(*target);
     const QList<QRect> layout = layoutOf(*sheet);
@@ -112,7 +112,7 @@ void FocusMarkTest::focusIsMarkedAllRoundWithoutMovingAnything()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QLatin1Char('\n'))));
 
     // Once the focus has gone, so has the mark.
-    mForm->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    named<QTabWidget>(*mForm, "PageControl1")->tabBar()->setFocus(Qt::TabFocusReason);
     letEventLoopRun();
     QCOMPARE(onScreen(*target), unfocused);
 }

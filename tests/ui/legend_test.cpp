@@ -37,7 +37,7 @@ private slots:
 private:
     // Empty when the first line is at the top and the last one whole in view.
     QString whatMoved() const;
-    QImage shown() const { return mForm->Memo1->grab().toImage(); }
+    QImage shown() const { return named<QPlainTextEdit>(*mForm, "Memo1")->grab().toImage(); }
 
     std::unique_ptr<TForm1> mForm;
     QImage mAtStart;
@@ -49,22 +49,22 @@ void LegendTest::init()
     mForm = std::make_unique<TForm1>();
     mForm->show();
     QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
-    mForm->PageControl1->setCurrentWidget(mForm->TabSheet2);
-    mForm->Memo1->setFocus(Qt::TabFocusReason);
-    QVERIFY(mForm->Memo1->hasFocus());
-    QTextCursor end(mForm->Memo1->document());
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(named(*mForm, "TabSheet2"));
+    named<QPlainTextEdit>(*mForm, "Memo1")->setFocus(Qt::TabFocusReason);
+    QVERIFY(named<QPlainTextEdit>(*mForm, "Memo1")->hasFocus());
+    QTextCursor end(named<QPlainTextEdit>(*mForm, "Memo1")->document());
     end.movePosition(QTextCursor::End);
-    mLastLineTop = mForm->Memo1->cursorRect(end).top();
+    mLastLineTop = named<QPlainTextEdit>(*mForm, "Memo1")->cursorRect(end).top();
     // Eleven lines, the last one in view down to its baseline (checked for every font elsewhere).
-    QCOMPARE(mForm->Memo1->document()->lineCount(), 11);
-    QVERIFY(mLastLineTop < mForm->Memo1->viewport()->height());
+    QCOMPARE(named<QPlainTextEdit>(*mForm, "Memo1")->document()->lineCount(), 11);
+    QVERIFY(mLastLineTop < named<QPlainTextEdit>(*mForm, "Memo1")->viewport()->height());
     QCOMPARE(whatMoved(), QString());
     mAtStart = shown();
 }
 
 QString LegendTest::whatMoved() const
 {
-    const QPlainTextEdit& memo = *mForm->Memo1;
+    const QPlainTextEdit& memo = *named<QPlainTextEdit>(*mForm, "Memo1");
     const QTextDocument& legend = *memo.document();
     QTextCursor end(memo.document());
     end.movePosition(QTextCursor::End);
@@ -106,7 +106,7 @@ void LegendTest::keysLeaveEveryLineInView()
 {
     QFETCH(KeyPresses, keys);
     for (const auto& [key, modifiers] : keys)
-        QTest::keyClick(mForm->Memo1, key, modifiers);
+        QTest::keyClick(named<QPlainTextEdit>(*mForm, "Memo1"), key, modifiers);
     letEventLoopRun();
     QCOMPARE(whatMoved(), QString());
     QCOMPARE(shown(), mAtStart);
@@ -134,8 +134,8 @@ void LegendTest::wheelNeitherScrollsNorZooms()
     QFETCH(QPoint, angle);
     QFETCH(QPoint, pixels);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    QWidget* surface = mForm->Memo1->viewport();
-    const QFont font = mForm->Memo1->font();
+    QWidget* surface = named<QPlainTextEdit>(*mForm, "Memo1")->viewport();
+    const QFont font = named<QPlainTextEdit>(*mForm, "Memo1")->font();
     const QPoint at = surface->rect().center();
     for (int turn = 0; turn < 3; ++turn) {
         QWheelEvent wheel(at, surface->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers,
@@ -144,13 +144,13 @@ void LegendTest::wheelNeitherScrollsNorZooms()
     }
     letEventLoopRun();
     QCOMPARE(whatMoved(), QString());
-    QCOMPARE(mForm->Memo1->font(), font);
+    QCOMPARE(named<QPlainTextEdit>(*mForm, "Memo1")->font(), font);
     QCOMPARE(shown(), mAtStart);
 }
 
 void LegendTest::dragPastTheEdgeSelectsWithoutScrolling()
 {
-    QWidget* surface = mForm->Memo1->viewport();
+    QWidget* surface = named<QPlainTextEdit>(*mForm, "Memo1")->viewport();
     const QPoint below(surface->width() / 2, surface->height() + 40);
     QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(4, 6));
     QTest::mouseMove(surface, QPoint(surface->width() / 2, surface->height() / 2));
@@ -161,14 +161,15 @@ void LegendTest::dragPastTheEdgeSelectsWithoutScrolling()
     QCOMPARE(whatMoved(), QString());
     QTest::mouseRelease(surface, Qt::LeftButton, {}, below);
     QCOMPARE(whatMoved(), QString());
-    QVERIFY(mForm->Memo1->textCursor().hasSelection());
+    QVERIFY(named<QPlainTextEdit>(*mForm, "Memo1")->textCursor().hasSelection());
 }
 
 void LegendTest::textCanStillBeCopied()
 {
-    QTest::keyClick(mForm->Memo1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(mForm->Memo1, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), mForm->Memo1->toPlainText());
+    QTest::keyClick(named<QPlainTextEdit>(*mForm, "Memo1"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(named<QPlainTextEdit>(*mForm, "Memo1"), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             named<QPlainTextEdit>(*mForm, "Memo1")->toPlainText());
     QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Légende:")));
     QCOMPARE(whatMoved(), QString());
 }

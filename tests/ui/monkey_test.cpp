@@ -123,31 +123,35 @@ public:
     {
         mClock.SetDefaults();
         mForm = std::make_unique<TForm1>();
-        mSingleGate = std::make_unique<TickGate>(*mForm->Timer2);
-        mPairGate = std::make_unique<TickGate>(*mForm->Timer1);
+        mSingleGate = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer2"));
+        mPairGate = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer1"));
         TForm1& f = *mForm;
-        connect(f.scrolla, &QScrollBar::valueChanged, this, [this] { ++mReach.amplitudeChanges; });
-        connect(f.scrolll, &QScrollBar::valueChanged, this, [this] { ++mReach.waveLengthChanges; });
-        connect(f.scrollv, &QScrollBar::valueChanged, this, [this] { ++mReach.speedChanges; });
-        connect(f.scrolllb, &QScrollBar::valueChanged, this,
+        connect(named<QScrollBar>(f, "scrolla"), &QScrollBar::valueChanged, this,
+                [this] { ++mReach.amplitudeChanges; });
+        connect(named<QScrollBar>(f, "scrolll"), &QScrollBar::valueChanged, this,
+                [this] { ++mReach.waveLengthChanges; });
+        connect(named<QScrollBar>(f, "scrollv"), &QScrollBar::valueChanged, this,
+                [this] { ++mReach.speedChanges; });
+        connect(named<QScrollBar>(f, "scrolllb"), &QScrollBar::valueChanged, this,
                 [this] { ++mReach.leftWaveLengthChanges; });
-        for (QToolButton* button : {f.btn1, f.btn2})
+        for (QToolButton* button : {named<QToolButton>(f, "btn1"), named<QToolButton>(f, "btn2")})
             connect(button, &QToolButton::toggled, this, [this] { ++mReach.startStops; });
-        for (QCheckBox* box : {f.chw1, f.chw2, f.chw3})
+        for (QCheckBox* box : {named<QCheckBox>(f, "chw1"), named<QCheckBox>(f, "chw2"),
+                               named<QCheckBox>(f, "chw3")})
             connect(box, &QCheckBox::toggled, this, [this] { ++mReach.boxToggles; });
-        connect(f.PageControl1, &QTabWidget::currentChanged, this,
+        connect(named<QTabWidget>(f, "PageControl1"), &QTabWidget::currentChanged, this,
                 [this] { ++mReach.pageSwitches; });
-        mControls = {f.PageControl1->tabBar(),
-                     f.scrolla,
-                     f.scrolll,
-                     f.scrollv,
-                     f.scrolllb,
-                     f.Memo1,
-                     f.chw1,
-                     f.chw2,
-                     f.chw3,
-                     f.btn1,
-                     f.btn2,
+        mControls = {named<QTabWidget>(f, "PageControl1")->tabBar(),
+                     named<QScrollBar>(f, "scrolla"),
+                     named<QScrollBar>(f, "scrolll"),
+                     named<QScrollBar>(f, "scrollv"),
+                     named<QScrollBar>(f, "scrolllb"),
+                     named<QPlainTextEdit>(f, "Memo1"),
+                     named<QCheckBox>(f, "chw1"),
+                     named<QCheckBox>(f, "chw2"),
+                     named<QCheckBox>(f, "chw3"),
+                     named<QToolButton>(f, "btn1"),
+                     named<QToolButton>(f, "btn2"),
                      &f};
     }
 
@@ -165,7 +169,7 @@ public:
     QString step()
     {
         ++mReach.steps;
-        mSimTimeBefore = mForm->State.SimTime;
+        mSimTimeBefore = mForm->state().SimTime;
         // Ticks come often, as they do when a page runs ten times a second; a tick of a stopped
         // page cannot come, so the draw is made again.
         for (;;) {
@@ -192,11 +196,11 @@ public:
             case 11:
             case 12:
             case 13:
-                if (mForm->Timer2->isActive())
+                if (named<QTimer>(*mForm, "Timer2")->isActive())
                     return tickSinglePage();
                 break;
             default:
-                if (mForm->Timer1->isActive())
+                if (named<QTimer>(*mForm, "Timer1")->isActive())
                     return tickPairPage();
                 break;
             }
@@ -238,7 +242,8 @@ private:
     QScrollBar* visibleBar()
     {
         const TForm1& f = *mForm;
-        return visibleOne({f.scrolla, f.scrolll, f.scrollv, f.scrolllb});
+        return visibleOne({named<QScrollBar>(f, "scrolla"), named<QScrollBar>(f, "scrolll"),
+                           named<QScrollBar>(f, "scrollv"), named<QScrollBar>(f, "scrolllb")});
     }
 
     QPoint pointOnBar(const QScrollBar& bar)
@@ -355,7 +360,8 @@ private:
     QString clickStartStop()
     {
         const TForm1& f = *mForm;
-        QToolButton* button = visibleOne({f.btn1, f.btn2});
+        QToolButton* button =
+            visibleOne({named<QToolButton>(f, "btn1"), named<QToolButton>(f, "btn2")});
         const QPoint point = pointIn(button->rect());
         switch (pick(6)) {
         case 0: {
@@ -388,7 +394,8 @@ private:
     QString clickBox()
     {
         const TForm1& f = *mForm;
-        QCheckBox* box = visibleOne({f.chw1, f.chw2, f.chw3});
+        QCheckBox* box = visibleOne({named<QCheckBox>(f, "chw1"), named<QCheckBox>(f, "chw2"),
+                                     named<QCheckBox>(f, "chw3")});
         if (box == nullptr)
             return clickTab();
         const QPoint point = pick(2) == 0 ? box->rect().center() : pointIn(box->rect());
@@ -403,7 +410,7 @@ private:
 
     QString clickTab()
     {
-        QTabBar* tabs = mForm->PageControl1->tabBar();
+        QTabBar* tabs = named<QTabWidget>(*mForm, "PageControl1")->tabBar();
         const int tab = pick(tabs->count());
         const QPoint point = pointIn(tabs->tabRect(tab));
         QTest::mouseClick(tabs, Qt::LeftButton, {}, point);
@@ -418,7 +425,7 @@ private:
         QWidget* target = mForm->childAt(point);
         if (target == nullptr)
             target = mForm.get();
-        if (target == mForm->Image1)
+        if (target == named<PictureBox>(*mForm, "Image1"))
             ++mReach.pictureClicks;
         const QPoint local = target->mapFrom(mForm.get(), point);
         QTest::mouseClick(target, Qt::LeftButton, {}, local);
@@ -433,7 +440,9 @@ private:
     {
         const TForm1& f = *mForm;
         QWidget* target =
-            visibleOne<QWidget>({f.scrolla, f.scrolll, f.scrollv, f.scrolllb, f.Memo1->viewport()});
+            visibleOne<QWidget>({named<QScrollBar>(f, "scrolla"), named<QScrollBar>(f, "scrolll"),
+                                 named<QScrollBar>(f, "scrollv"), named<QScrollBar>(f, "scrolllb"),
+                                 named<QPlainTextEdit>(f, "Memo1")->viewport()});
         const QPoint point = pointIn(target->rect());
         const int downs = between(0, 12);
         const bool escape = pick(5) == 0;
@@ -469,9 +478,9 @@ private:
     QString tickSinglePage()
     {
         const TForm1& f = *mForm;
-        const int waveLength = f.scrolll->value();
-        const int speed = f.scrollv->value();
-        const int amplitude = FullAmplitude - f.scrolla->value();
+        const int waveLength = named<QScrollBar>(f, "scrolll")->value();
+        const int speed = named<QScrollBar>(f, "scrollv")->value();
+        const int amplitude = FullAmplitude - named<QScrollBar>(f, "scrolla")->value();
         if (!mSingleGate->tick())
             return QStringLiteral("no tick: Timer2 refused");
         ++mReach.singleTicks;
@@ -488,7 +497,7 @@ private:
 
     QString tickPairPage()
     {
-        const int leftWaveLength = mForm->scrolllb->value();
+        const int leftWaveLength = named<QScrollBar>(*mForm, "scrolllb")->value();
         if (!mPairGate->tick())
             return QStringLiteral("no tick: Timer1 refused");
         ++mReach.pairTicks;
@@ -554,7 +563,7 @@ QString MonkeyRun::curveProblem(const char* series, const ChartSeries& shown, bo
 QString MonkeyRun::problem() const
 {
     const TForm1& f = *mForm;
-    const WaveState& s = f.State;
+    const WaveState& s = f.state();
 
     if (!gUnexpectedMessages.isEmpty())
         return QStringLiteral("message: ") + gUnexpectedMessages.join(QStringLiteral(" | "));
@@ -569,32 +578,33 @@ QString MonkeyRun::problem() const
         int minimum;
         int maximum;
     };
-    for (const Bar& bar :
-         {Bar{f.scrolla, "scrolla", 0, 100}, Bar{f.scrolll, "scrolll", 40, 200},
-          Bar{f.scrollv, "scrollv", 10, 100}, Bar{f.scrolllb, "scrolllb", 20, 200}}) {
+    for (const Bar& bar : {Bar{named<QScrollBar>(f, "scrolla"), "scrolla", 0, 100},
+                           Bar{named<QScrollBar>(f, "scrolll"), "scrolll", 40, 200},
+                           Bar{named<QScrollBar>(f, "scrollv"), "scrollv", 10, 100},
+                           Bar{named<QScrollBar>(f, "scrolllb"), "scrolllb", 20, 200}}) {
         if (bar.bar->minimum() != bar.minimum || bar.bar->maximum() != bar.maximum)
             return QStringLiteral("%1 spans %2 to %3")
                 .arg(QString::fromLatin1(bar.name))
                 .arg(bar.bar->minimum())
                 .arg(bar.bar->maximum());
     }
-    const int amplitude = FullAmplitude - f.scrolla->value();
+    const int amplitude = FullAmplitude - named<QScrollBar>(f, "scrolla")->value();
     if (s.SingleAmplitude != amplitude)
         return QStringLiteral("SingleAmplitude %1 while scrolla shows %2")
             .arg(s.SingleAmplitude)
-            .arg(f.scrolla->value());
-    if (s.SingleWaveLength != f.scrolll->value())
+            .arg(named<QScrollBar>(f, "scrolla")->value());
+    if (s.SingleWaveLength != named<QScrollBar>(f, "scrolll")->value())
         return QStringLiteral("SingleWaveLength %1 while scrolll shows %2")
             .arg(s.SingleWaveLength)
-            .arg(f.scrolll->value());
-    if (s.SingleSpeed != f.scrollv->value())
+            .arg(named<QScrollBar>(f, "scrolll")->value());
+    if (s.SingleSpeed != named<QScrollBar>(f, "scrollv")->value())
         return QStringLiteral("SingleSpeed %1 while scrollv shows %2")
             .arg(s.SingleSpeed)
-            .arg(f.scrollv->value());
-    if (s.LeftWaveLength != f.scrolllb->value())
+            .arg(named<QScrollBar>(f, "scrollv")->value());
+    if (s.LeftWaveLength != named<QScrollBar>(f, "scrolllb")->value())
         return QStringLiteral("LeftWaveLength %1 while scrolllb shows %2")
             .arg(s.LeftWaveLength)
-            .arg(f.scrolllb->value());
+            .arg(named<QScrollBar>(f, "scrolllb")->value());
     if (s.PairSpeed != PairSpeed)
         return QStringLiteral("PairSpeed is %1").arg(s.PairSpeed);
     if (s.SimTime < mSimTimeBefore)
@@ -616,16 +626,16 @@ QString MonkeyRun::problem() const
                 .arg(s.SingleFrequency);
     } else {
         WaveState current;
-        current.SingleWaveLength = f.scrolll->value();
-        current.SingleSpeed = f.scrollv->value();
+        current.SingleWaveLength = named<QScrollBar>(f, "scrolll")->value();
+        current.SingleSpeed = named<QScrollBar>(f, "scrollv")->value();
         current.UpdateSinglePeriod();
         if (bitsOf(s.SinglePeriod) != bitsOf(current.SinglePeriod)
             || bitsOf(s.SingleFrequency) != bitsOf(current.SingleFrequency))
             return QStringLiteral("period %1 and frequency %2 are not those of lambda %3 and c %4")
                 .arg(s.SinglePeriod, 0, 'g', 17)
                 .arg(s.SingleFrequency, 0, 'g', 17)
-                .arg(f.scrolll->value())
-                .arg(f.scrollv->value());
+                .arg(named<QScrollBar>(f, "scrolll")->value())
+                .arg(named<QScrollBar>(f, "scrollv")->value());
         if (!(s.SinglePeriod >= 0.4 && s.SinglePeriod <= 20 && s.SingleFrequency >= 0.05
               && s.SingleFrequency <= 2.5))
             return QStringLiteral("period %1 or frequency %2 out of range")
@@ -641,28 +651,29 @@ QString MonkeyRun::problem() const
             .arg(QString::fromLatin1(label), shown->text(), text);
     };
     const QString amplitudeText = QStringLiteral("Amplitude: %1 u").arg(amplitude);
-    if (!textIs(f.Label1, amplitudeText))
-        return wrongText("Label1", f.Label1, amplitudeText);
+    if (!textIs(named<QLabel>(f, "Label1"), amplitudeText))
+        return wrongText("Label1", named<QLabel>(f, "Label1"), amplitudeText);
     const QString waveLengthText = waveLengthChanged
-        ? QStringLiteral("%1 m").arg(f.scrolll->value())
+        ? QStringLiteral("%1 m").arg(named<QScrollBar>(f, "scrolll")->value())
         : QStringLiteral("Longueur d'onde: 100 m");
-    if (!textIs(f.Label2, waveLengthText))
-        return wrongText("Label2", f.Label2, waveLengthText);
+    if (!textIs(named<QLabel>(f, "Label2"), waveLengthText))
+        return wrongText("Label2", named<QLabel>(f, "Label2"), waveLengthText);
     const QString boxWaveLengthText = waveLengthChanged ? waveLengthText : QStringLiteral("100 m");
-    if (!textIs(f.Label3, boxWaveLengthText))
-        return wrongText("Label3", f.Label3, boxWaveLengthText);
-    const QString speedText = speedChanged ? QStringLiteral("%1 m/s").arg(f.scrollv->value())
-                                           : QStringLiteral("c: 30 m/s");
-    if (!textIs(f.Label7, speedText))
-        return wrongText("Label7", f.Label7, speedText);
+    if (!textIs(named<QLabel>(f, "Label3"), boxWaveLengthText))
+        return wrongText("Label3", named<QLabel>(f, "Label3"), boxWaveLengthText);
+    const QString speedText = speedChanged
+        ? QStringLiteral("%1 m/s").arg(named<QScrollBar>(f, "scrollv")->value())
+        : QStringLiteral("c: 30 m/s");
+    if (!textIs(named<QLabel>(f, "Label7"), speedText))
+        return wrongText("Label7", named<QLabel>(f, "Label7"), speedText);
     const QString boxSpeedText = speedChanged ? speedText : QStringLiteral("30 m/s");
-    if (!textIs(f.Label6, boxSpeedText))
-        return wrongText("Label6", f.Label6, boxSpeedText);
+    if (!textIs(named<QLabel>(f, "Label6"), boxSpeedText))
+        return wrongText("Label6", named<QLabel>(f, "Label6"), boxSpeedText);
     if (!waveLengthChanged && !speedChanged) {
-        if (!textIs(f.Label9, QStringLiteral("3.3 s")))
-            return wrongText("Label9", f.Label9, QStringLiteral("3.3 s"));
-        if (!textIs(f.Label11, QStringLiteral("0,3 Hz")))
-            return wrongText("Label11", f.Label11, QStringLiteral("0,3 Hz"));
+        if (!textIs(named<QLabel>(f, "Label9"), QStringLiteral("3.3 s")))
+            return wrongText("Label9", named<QLabel>(f, "Label9"), QStringLiteral("3.3 s"));
+        if (!textIs(named<QLabel>(f, "Label11"), QStringLiteral("0,3 Hz")))
+            return wrongText("Label11", named<QLabel>(f, "Label11"), QStringLiteral("0,3 Hz"));
     } else {
         // Three decimals with this run's separator, within half a thousandth of the stored value.
         const QString point = QRegularExpression::escape(QLocale().decimalPoint());
@@ -671,8 +682,8 @@ QString MonkeyRun::problem() const
             const QLabel* label;
             double value;
             const char* unit;
-        } readings[] = {{"Label9", f.Label9, s.SinglePeriod, "s"},
-                        {"Label11", f.Label11, s.SingleFrequency, "Hz"}};
+        } readings[] = {{"Label9", named<QLabel>(f, "Label9"), s.SinglePeriod, "s"},
+                        {"Label11", named<QLabel>(f, "Label11"), s.SingleFrequency, "Hz"}};
         for (const auto& reading : readings) {
             const QRegularExpression pattern(QStringLiteral("^(\\d+)%1(\\d{3}) %2$")
                                                  .arg(point, QString::fromLatin1(reading.unit)));
@@ -687,12 +698,12 @@ QString MonkeyRun::problem() const
         }
     }
     const QString leftText = mReach.leftWaveLengthChanges > 0
-        ? QStringLiteral("lambda = %1 m").arg(f.scrolllb->value())
+        ? QStringLiteral("lambda = %1 m").arg(named<QScrollBar>(f, "scrolllb")->value())
         : QStringLiteral("Lambda = 100 m");
-    if (!textIs(f.Label12, leftText))
-        return wrongText("Label12", f.Label12, leftText);
-    if (!textIs(f.Label13, QStringLiteral("Lambda = 100 m")))
-        return wrongText("Label13", f.Label13, QStringLiteral("Lambda = 100 m"));
+    if (!textIs(named<QLabel>(f, "Label12"), leftText))
+        return wrongText("Label12", named<QLabel>(f, "Label12"), leftText);
+    if (!textIs(named<QLabel>(f, "Label13"), QStringLiteral("Lambda = 100 m")))
+        return wrongText("Label13", named<QLabel>(f, "Label13"), QStringLiteral("Lambda = 100 m"));
 
     struct StartStop {
         const QToolButton* button;
@@ -700,7 +711,8 @@ QString MonkeyRun::problem() const
         const char* name;
     };
     for (const StartStop& page :
-         {StartStop{f.btn1, f.Timer2, "btn1/Timer2"}, StartStop{f.btn2, f.Timer1, "btn2/Timer1"}}) {
+         {StartStop{named<QToolButton>(f, "btn1"), named<QTimer>(f, "Timer2"), "btn1/Timer2"},
+          StartStop{named<QToolButton>(f, "btn2"), named<QTimer>(f, "Timer1"), "btn2/Timer1"}}) {
         const bool down = page.button->isChecked();
         if (down != page.timer->isActive())
             return QStringLiteral("%1: button %2 but timer %3")
@@ -713,35 +725,38 @@ QString MonkeyRun::problem() const
                 .arg(QString::fromLatin1(page.name),
                      down ? QStringLiteral("down") : QStringLiteral("up"), page.button->text());
     }
-    if (f.Series1->lineVisible() != f.chw1->isChecked()
-        || f.Series2->lineVisible() != f.chw2->isChecked()
-        || f.Series5->lineVisible() != f.chw3->isChecked())
+    if (seriesNamed<LineSeries>(f, "Series1")->lineVisible()
+            != named<QCheckBox>(f, "chw1")->isChecked()
+        || seriesNamed<LineSeries>(f, "Series2")->lineVisible()
+            != named<QCheckBox>(f, "chw2")->isChecked()
+        || seriesNamed<LineSeries>(f, "Series5")->lineVisible()
+            != named<QCheckBox>(f, "chw3")->isChecked())
         return QStringLiteral("the curves shown (%1%2%3) are not the boxes checked (%4%5%6)")
-            .arg(f.Series1->lineVisible())
-            .arg(f.Series2->lineVisible())
-            .arg(f.Series5->lineVisible())
-            .arg(f.chw1->isChecked())
-            .arg(f.chw2->isChecked())
-            .arg(f.chw3->isChecked());
+            .arg(seriesNamed<LineSeries>(f, "Series1")->lineVisible())
+            .arg(seriesNamed<LineSeries>(f, "Series2")->lineVisible())
+            .arg(seriesNamed<LineSeries>(f, "Series5")->lineVisible())
+            .arg(named<QCheckBox>(f, "chw1")->isChecked())
+            .arg(named<QCheckBox>(f, "chw2")->isChecked())
+            .arg(named<QCheckBox>(f, "chw3")->isChecked());
 
-    if (QString curve = curveProblem("Series3", *f.Series3, mSingle.done, mSingle.wave.points,
-                                     mSingle.amplitude);
+    if (QString curve = curveProblem("Series3", *seriesNamed<LineSeries>(f, "Series3"),
+                                     mSingle.done, mSingle.wave.points, mSingle.amplitude);
         !curve.isEmpty())
         return curve;
-    if (QString curve = curveProblem("Series4", *f.Series4, mSingle.done, mSingle.source.points,
-                                     mSingle.amplitude);
+    if (QString curve = curveProblem("Series4", *seriesNamed<PointSeries>(f, "Series4"),
+                                     mSingle.done, mSingle.source.points, mSingle.amplitude);
         !curve.isEmpty())
         return curve;
-    if (QString curve =
-            curveProblem("Series1", *f.Series1, mPair.done, mPair.right.points, PairWaveAmplitude);
+    if (QString curve = curveProblem("Series1", *seriesNamed<LineSeries>(f, "Series1"), mPair.done,
+                                     mPair.right.points, PairWaveAmplitude);
         !curve.isEmpty())
         return curve;
-    if (QString curve =
-            curveProblem("Series2", *f.Series2, mPair.done, mPair.left.points, PairWaveAmplitude);
+    if (QString curve = curveProblem("Series2", *seriesNamed<LineSeries>(f, "Series2"), mPair.done,
+                                     mPair.left.points, PairWaveAmplitude);
         !curve.isEmpty())
         return curve;
-    if (QString curve =
-            curveProblem("Series5", *f.Series5, mPair.done, mPair.sum.points, PairSumAmplitude);
+    if (QString curve = curveProblem("Series5", *seriesNamed<LineSeries>(f, "Series5"), mPair.done,
+                                     mPair.sum.points, PairSumAmplitude);
         !curve.isEmpty())
         return curve;
     return QString();
@@ -752,7 +767,7 @@ QString MonkeyRun::slowProblem() const
     if (const qsizetype objects = mForm->findChildren<QObject*>().size(); objects != mObjectCount)
         return QStringLiteral("the window holds %1 objects, not %2").arg(objects).arg(mObjectCount);
     for (const QLabel* label : mForm->findChildren<QLabel*>()) {
-        if (label == mForm->Image1 || !label->isVisibleTo(mForm.get()))
+        if (label == named<PictureBox>(*mForm, "Image1") || !label->isVisibleTo(mForm.get()))
             continue;
         const QSize needed = label->sizeHint();
         if (needed.width() > label->width() || needed.height() > label->height())
@@ -776,22 +791,28 @@ std::uint64_t MonkeyRun::fingerprint() const
             hash *= 1099511628211ull;
         }
     };
-    for (double value : {f.State.SimTime, f.State.SingleWaveLength, f.State.LeftWaveLength,
-                         f.State.SingleSpeed, f.State.PairSpeed, f.State.SingleAmplitude,
-                         f.State.SinglePeriod, f.State.SingleFrequency})
+    for (double value : {f.state().SimTime, f.state().SingleWaveLength, f.state().LeftWaveLength,
+                         f.state().SingleSpeed, f.state().PairSpeed, f.state().SingleAmplitude,
+                         f.state().SinglePeriod, f.state().SingleFrequency})
         fold(bitsOf(value));
-    for (const QScrollBar* bar : {f.scrolla, f.scrolll, f.scrollv, f.scrolllb})
+    for (const QScrollBar* bar :
+         {named<QScrollBar>(f, "scrolla"), named<QScrollBar>(f, "scrolll"),
+          named<QScrollBar>(f, "scrollv"), named<QScrollBar>(f, "scrolllb")})
         fold(static_cast<std::uint64_t>(bar->value()));
-    for (bool on : {f.btn1->isChecked(), f.btn2->isChecked(), f.chw1->isChecked(),
-                    f.chw2->isChecked(), f.chw3->isChecked()})
+    for (bool on :
+         {named<QToolButton>(f, "btn1")->isChecked(), named<QToolButton>(f, "btn2")->isChecked(),
+          named<QCheckBox>(f, "chw1")->isChecked(), named<QCheckBox>(f, "chw2")->isChecked(),
+          named<QCheckBox>(f, "chw3")->isChecked()})
         fold(on);
-    fold(static_cast<std::uint64_t>(f.PageControl1->currentIndex()));
+    fold(static_cast<std::uint64_t>(named<QTabWidget>(f, "PageControl1")->currentIndex()));
     const QWidget* focus = QApplication::focusWidget();
     const auto known = std::find(mControls.begin(), mControls.end(), focus);
     fold(static_cast<std::uint64_t>(known - mControls.begin()));
     for (const ChartSeries* series :
-         {static_cast<const ChartSeries*>(f.Series3), static_cast<const ChartSeries*>(f.Series4),
-          static_cast<const ChartSeries*>(f.Series1), static_cast<const ChartSeries*>(f.Series5)}) {
+         {static_cast<const ChartSeries*>(seriesNamed<LineSeries>(f, "Series3")),
+          static_cast<const ChartSeries*>(seriesNamed<PointSeries>(f, "Series4")),
+          static_cast<const ChartSeries*>(seriesNamed<LineSeries>(f, "Series1")),
+          static_cast<const ChartSeries*>(seriesNamed<LineSeries>(f, "Series5"))}) {
         fold(static_cast<std::uint64_t>(series->count()));
         if (series->count() > 0)
             fold(bitsOf(series->point(0).y));

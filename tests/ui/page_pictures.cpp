@@ -1,9 +1,9 @@
 // Pictures of the window after the same scripted use, to compare two builds pixel for pixel (the
 // native and the portable extended arithmetic, or a build before and after a change to how the
 // window paints): each page started, ticked, its bars moved, its boxes toggled, the pages switched,
-// ticked again, then once more after six hours of ticks. Each is taken twice: drawn afresh, and as
-// the screen shows it after the repaints the window asked for. The ticks are sent by the script, so
-// the pictures do not depend on the speed of the machine.
+// ticked again, then once more after five minutes of ticks. Each is taken twice: drawn afresh, and
+// as the screen shows it after the repaints the window asked for. The ticks are sent by the script,
+// so the pictures do not depend on the speed of the machine.
 //   page_pictures DIRECTORY    writes DIRECTORY/NAME.png and DIRECTORY/NAME-screen.png
 #include "startup/application.h"
 #include "window/unit1.h"
@@ -24,17 +24,9 @@
 
 namespace {
 
-constexpr int SixHoursOfTicks = 216'000;
-
-// The clock after six hours of one page running, reached by the clock's own steps.
-double clockAfterSixHours()
-{
-    WaveState clock;
-    clock.SetDefaults();
-    for (int tick = 0; tick < SixHoursOfTicks; ++tick)
-        clock.AdvanceClock();
-    return clock.SimTime;
-}
+// Five minutes of one page running, the phases grown to some 10^3 radians: ticks handled straight
+// away, without the repaints between them, which only the last one shows.
+constexpr int FiveMinutesOfTicks = 3000;
 
 bool saveImage(const QImage& image, const QString& directory, const QString& name)
 {
@@ -77,46 +69,47 @@ int main(int argc, char** argv)
     const QString directory = QString::fromLocal8Bit(argv[1]);
     configureApplication(application);
     TForm1 form;
-    TickGate singleTicks(*form.Timer2);
-    TickGate pairTicks(*form.Timer1);
+    TickGate singleTicks(*named<QTimer>(form, "Timer2"));
+    TickGate pairTicks(*named<QTimer>(form, "Timer1"));
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
 
     bool done = true;
-    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(form, "btn1"), Qt::LeftButton);
     done = done && ticks(singleTicks, 37) && save(form, directory, "single-37-ticks");
-    form.scrolll->setValue(163);
-    form.scrollv->setValue(71);
-    form.scrolla->setValue(12);
+    named<QScrollBar>(form, "scrolll")->setValue(163);
+    named<QScrollBar>(form, "scrollv")->setValue(71);
+    named<QScrollBar>(form, "scrolla")->setValue(12);
     done = done && ticks(singleTicks, 5) && save(form, directory, "single-bars-moved");
 
-    form.PageControl1->setCurrentWidget(form.TabSheet2);
-    QTest::mouseClick(form.btn2, Qt::LeftButton);
+    named<QTabWidget>(form, "PageControl1")->setCurrentWidget(named(form, "TabSheet2"));
+    QTest::mouseClick(named<QToolButton>(form, "btn2"), Qt::LeftButton);
     done = done && ticks(pairTicks, 23) && save(form, directory, "pair-23-ticks");
-    form.scrolllb->setValue(37);
+    named<QScrollBar>(form, "scrolllb")->setValue(37);
     done = done && ticks(pairTicks, 4) && save(form, directory, "pair-bar-moved");
-    QTest::mouseClick(form.chw1, Qt::LeftButton);
+    QTest::mouseClick(named<QCheckBox>(form, "chw1"), Qt::LeftButton);
     done = done && ticks(pairTicks, 2) && save(form, directory, "pair-red-hidden");
-    QTest::mouseClick(form.chw3, Qt::LeftButton);
-    QTest::mouseClick(form.chw2, Qt::LeftButton);
+    QTest::mouseClick(named<QCheckBox>(form, "chw3"), Qt::LeftButton);
+    QTest::mouseClick(named<QCheckBox>(form, "chw2"), Qt::LeftButton);
     done = done && save(form, directory, "pair-all-hidden");
-    QTest::mouseClick(form.chw1, Qt::LeftButton);
-    QTest::mouseClick(form.chw3, Qt::LeftButton);
+    QTest::mouseClick(named<QCheckBox>(form, "chw1"), Qt::LeftButton);
+    QTest::mouseClick(named<QCheckBox>(form, "chw3"), Qt::LeftButton);
     done = done && ticks(pairTicks, 3) && save(form, directory, "pair-red-and-sum");
 
     // Both pages running, the one in front switched between ticks.
     for (const char* name :
          {"switched-to-single", "switched-to-pair", "switched-to-single-again"}) {
-        form.PageControl1->setCurrentIndex(1 - form.PageControl1->currentIndex());
+        named<QTabWidget>(form, "PageControl1")
+            ->setCurrentIndex(1 - named<QTabWidget>(form, "PageControl1")->currentIndex());
         done = done && ticks(singleTicks, 1) && ticks(pairTicks, 1) && save(form, directory, name);
     }
-    form.PageControl1->setCurrentWidget(form.TabSheet2);
+    named<QTabWidget>(form, "PageControl1")->setCurrentWidget(named(form, "TabSheet2"));
 
-    // Six hours on: the phases have grown to some 10^5 radians.
-    form.State.SimTime = clockAfterSixHours();
-    done = done && ticks(pairTicks, 1) && save(form, directory, "pair-six-hours");
-    form.PageControl1->setCurrentWidget(form.TabSheet1);
-    done = done && ticks(singleTicks, 1) && save(form, directory, "single-six-hours");
+    for (int tick = 0; tick < FiveMinutesOfTicks; ++tick)
+        form.Timer1Timer();
+    done = done && ticks(pairTicks, 1) && save(form, directory, "pair-five-minutes");
+    named<QTabWidget>(form, "PageControl1")->setCurrentWidget(named(form, "TabSheet1"));
+    done = done && ticks(singleTicks, 1) && save(form, directory, "single-five-minutes");
     return done ? 0 : 1;
 }

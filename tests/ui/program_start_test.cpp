@@ -5,6 +5,7 @@
 #include "startup/program.h"
 #include "widgets/error_box.h"
 #include "window/unit1.h"
+#include "window_probe.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -61,7 +62,8 @@ void lookAtTheRunningProgram()
     expect(window != nullptr && window->isVisible(), "the window is shown");
     if (window != nullptr) {
         expect(window->windowTitle() == QLatin1String("Des Kymalo"), "the window's caption");
-        expect(window->PageControl1->currentWidget() == window->TabSheet1,
+        expect(named<QTabWidget>(*window, "PageControl1")->currentWidget()
+                   == named(*window, "TabSheet1"),
                "the first page is in front");
     }
 

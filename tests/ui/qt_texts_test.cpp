@@ -175,7 +175,7 @@ void QtTextsTest::contextMenusAreFrench()
     QFETCH(int, page);
     QFETCH(QString, control);
     QFETCH(QStringList, entries);
-    mForm->PageControl1->setCurrentIndex(page);
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentIndex(page);
     QWidget* target = named(*mForm, control);
     QVERIFY(target != nullptr);
     // The legend's menu belongs to the surface its text is drawn on.
@@ -189,10 +189,10 @@ void QtTextsTest::contextMenusAreFrench()
 
 void QtTextsTest::errorBoxIsFrench()
 {
-    mForm->Timer2->setInterval(-1);
+    named<QTimer>(*mForm, "Timer2")->setInterval(-1);
     QTest::ignoreMessage(QtWarningMsg,
                          "QObject::startTimer: Timers cannot have negative intervals");
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     QTRY_COMPARE(openErrorBoxes().size(), 1);
     QMessageBox* box = openErrorBoxes().first();
 
@@ -212,7 +212,8 @@ void QtTextsTest::errorBoxIsFrench()
 void QtTextsTest::tabScrollButtonsAreNamedInFrench()
 {
     QStringList names;
-    for (const QToolButton* button : mForm->PageControl1->tabBar()->findChildren<QToolButton*>())
+    for (const QToolButton* button :
+         named<QTabWidget>(*mForm, "PageControl1")->tabBar()->findChildren<QToolButton*>())
         names.append(button->accessibleName());
     names.sort();
     QCOMPARE(names,

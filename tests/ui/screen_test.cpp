@@ -79,29 +79,31 @@ struct ScriptStep {
 // before it left on the screen as well.
 const ScriptStep Script[]{
     {"first page started", 1,
-     [](TForm1& f, TickGate&, TickGate&) { QTest::mouseClick(f.btn1, Qt::LeftButton); }},
+     [](TForm1& f, TickGate&, TickGate&) {
+         QTest::mouseClick(named<QToolButton>(f, "btn1"), Qt::LeftButton);
+     }},
     {"first page ticks", 12, [](TForm1&, TickGate& single, TickGate&) { ticks(single, 1); }},
     {"the largest amplitude, ticking", 6,
      [](TForm1& f, TickGate& single, TickGate&) {
-         f.scrolla->setValue(0);
+         named<QScrollBar>(f, "scrolla")->setValue(0);
          ticks(single, 1);
      }},
     {"amplitude 0: the wave flat", 3,
      [](TForm1& f, TickGate& single, TickGate&) {
-         f.scrolla->setValue(100);
+         named<QScrollBar>(f, "scrolla")->setValue(100);
          ticks(single, 1);
      }},
     {"a short fast wave", 8,
      [](TForm1& f, TickGate& single, TickGate&) {
-         f.scrolla->setValue(30);
-         f.scrolll->setValue(40);
-         f.scrollv->setValue(100);
+         named<QScrollBar>(f, "scrolla")->setValue(30);
+         named<QScrollBar>(f, "scrolll")->setValue(40);
+         named<QScrollBar>(f, "scrollv")->setValue(100);
          ticks(single, 1);
      }},
     {"second page shown and started", 1,
      [](TForm1& f, TickGate&, TickGate&) {
-         f.PageControl1->setCurrentWidget(f.TabSheet2);
-         QTest::mouseClick(f.btn2, Qt::LeftButton);
+         named<QTabWidget>(f, "PageControl1")->setCurrentWidget(named(f, "TabSheet2"));
+         QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
      }},
     {"second page ticks", 12, [](TForm1&, TickGate&, TickGate& pair) { ticks(pair, 1); }},
     {"both pages tick, the second in front", 6,
@@ -111,38 +113,40 @@ const ScriptStep Script[]{
      }},
     {"red wave hidden", 3,
      [](TForm1& f, TickGate&, TickGate& pair) {
-         if (f.chw1->isChecked())
-             QTest::mouseClick(f.chw1, Qt::LeftButton);
+         if (named<QCheckBox>(f, "chw1")->isChecked())
+             QTest::mouseClick(named<QCheckBox>(f, "chw1"), Qt::LeftButton);
          ticks(pair, 1);
      }},
     {"sum hidden while stopped", 1,
      [](TForm1& f, TickGate&, TickGate&) {
-         QTest::mouseClick(f.btn2, Qt::LeftButton);
-         QTest::mouseClick(f.chw3, Qt::LeftButton);
+         QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
+         QTest::mouseClick(named<QCheckBox>(f, "chw3"), Qt::LeftButton);
      }},
     {"every curve hidden, then all shown", 1,
      [](TForm1& f, TickGate&, TickGate&) {
-         QTest::mouseClick(f.chw2, Qt::LeftButton);
+         QTest::mouseClick(named<QCheckBox>(f, "chw2"), Qt::LeftButton);
          letEventLoopRun();
-         for (QCheckBox* box : {f.chw1, f.chw2, f.chw3})
+         for (QCheckBox* box : {named<QCheckBox>(f, "chw1"), named<QCheckBox>(f, "chw2"),
+                                named<QCheckBox>(f, "chw3")})
              QTest::mouseClick(box, Qt::LeftButton);
      }},
     {"the shortest green wave, ticking", 6,
      [](TForm1& f, TickGate&, TickGate& pair) {
-         if (!f.btn2->isChecked())
-             QTest::mouseClick(f.btn2, Qt::LeftButton);
-         f.scrolllb->setValue(20);
+         if (!named<QToolButton>(f, "btn2")->isChecked())
+             QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
+         named<QScrollBar>(f, "scrolllb")->setValue(20);
          ticks(pair, 1);
      }},
     {"back to the first page, both ticking", 4,
      [](TForm1& f, TickGate& single, TickGate& pair) {
-         f.PageControl1->setCurrentWidget(f.TabSheet1);
+         named<QTabWidget>(f, "PageControl1")->setCurrentWidget(named(f, "TabSheet1"));
          ticks(single, 1);
          ticks(pair, 1);
      }},
     {"a page switch each tick", 6,
      [](TForm1& f, TickGate& single, TickGate& pair) {
-         f.PageControl1->setCurrentIndex(1 - f.PageControl1->currentIndex());
+         named<QTabWidget>(f, "PageControl1")
+             ->setCurrentIndex(1 - named<QTabWidget>(f, "PageControl1")->currentIndex());
          ticks(single, 1);
          ticks(pair, 1);
      }},
@@ -161,8 +165,8 @@ private slots:
 void ScreenTest::screenShowsWhatARedrawDraws()
 {
     TForm1 form;
-    TickGate single(*form.Timer2);
-    TickGate pair(*form.Timer1);
+    TickGate single(*named<QTimer>(form, "Timer2"));
+    TickGate pair(*named<QTimer>(form, "Timer1"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     letEventLoopRun();

@@ -46,11 +46,11 @@ QScrollBar* barNamed(const TForm1& form, const QString& name)
 // The WaveState field that a bar writes.
 double fieldOf(const TForm1& form, const QScrollBar* bar)
 {
-    if (bar == form.scrolla)
-        return form.State.SingleAmplitude;
-    if (bar == form.scrolll)
-        return form.State.SingleWaveLength;
-    return form.State.SingleSpeed;
+    if (bar == named<QScrollBar>(form, "scrolla"))
+        return form.state().SingleAmplitude;
+    if (bar == named<QScrollBar>(form, "scrolll"))
+        return form.state().SingleWaveLength;
+    return form.state().SingleSpeed;
 }
 
 QString textOf(const QWidget* control)
@@ -75,8 +75,10 @@ void press(QScrollBar* bar, Qt::Key key, int times = 1)
 QStringList pageTexts(const TForm1& form)
 {
     QStringList texts;
-    for (const QLabel* label : {form.Label1, form.Label2, form.Label7, form.Label3, form.Label6,
-                                form.Label9, form.Label11})
+    for (const QLabel* label : {named<QLabel>(form, "Label1"), named<QLabel>(form, "Label2"),
+                                named<QLabel>(form, "Label7"), named<QLabel>(form, "Label3"),
+                                named<QLabel>(form, "Label6"), named<QLabel>(form, "Label9"),
+                                named<QLabel>(form, "Label11")})
         texts << label->text();
     return texts;
 }
@@ -155,8 +157,8 @@ bool SingleWavePageTest::openForm()
     mSingleTicks.reset();
     mPairTicks.reset();
     mForm = std::make_unique<TForm1>();
-    mSingleTicks = std::make_unique<TickGate>(*mForm->Timer2);
-    mPairTicks = std::make_unique<TickGate>(*mForm->Timer1);
+    mSingleTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer2"));
+    mPairTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer1"));
     mForm->show();
     return QTest::qWaitForWindowActive(mForm.get());
 }
@@ -295,60 +297,68 @@ void SingleWavePageTest::scrollBars()
 void SingleWavePageTest::stackingOrder()
 {
     QWidgetList stacked;
-    for (QObject* child : mForm->TabSheet1->children()) {
+    for (QObject* child : named(*mForm, "TabSheet1")->children()) {
         if (auto* widget = qobject_cast<QWidget*>(child))
             stacked << widget;
     }
-    const QWidgetList stored{mForm->btn1,    mForm->Label1,    mForm->Label2,  mForm->Label7,
-                             mForm->Image1,  mForm->Chart2,    mForm->scrolla, mForm->Chart3,
-                             mForm->scrolll, mForm->GroupBox1, mForm->scrollv};
+    const QWidgetList stored{
+        named<QToolButton>(*mForm, "btn1"),   named<QLabel>(*mForm, "Label1"),
+        named<QLabel>(*mForm, "Label2"),      named<QLabel>(*mForm, "Label7"),
+        named<PictureBox>(*mForm, "Image1"),  named<Chart>(*mForm, "Chart2"),
+        named<QScrollBar>(*mForm, "scrolla"), named<Chart>(*mForm, "Chart3"),
+        named<QScrollBar>(*mForm, "scrolll"), named<QGroupBox>(*mForm, "GroupBox1"),
+        named<QScrollBar>(*mForm, "scrollv")};
     QCOMPARE(stacked, stored);
     // The strip's right-most column lies over the wave chart's left-most one.
-    QCOMPARE(mForm->TabSheet1->childAt(72, 100), mForm->Chart3);
+    QCOMPARE(named(*mForm, "TabSheet1")->childAt(72, 100), named<Chart>(*mForm, "Chart3"));
 }
 
 void SingleWavePageTest::tabStopsAreTheThreeBars()
 {
-    mForm->scrolla->setFocus(Qt::TabFocusReason);
-    QCOMPARE(QApplication::focusWidget(), mForm->scrolla);
-    QTest::keyClick(mForm->scrolla, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), mForm->scrolll);
-    QTest::keyClick(mForm->scrolll, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), mForm->scrollv);
-    QTest::keyClick(mForm->scrollv, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), mForm->scrolll);
+    named<QScrollBar>(*mForm, "scrolla")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), named<QScrollBar>(*mForm, "scrolla"));
+    QTest::keyClick(named<QScrollBar>(*mForm, "scrolla"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), named<QScrollBar>(*mForm, "scrolll"));
+    QTest::keyClick(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), named<QScrollBar>(*mForm, "scrollv"));
+    QTest::keyClick(named<QScrollBar>(*mForm, "scrollv"), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), named<QScrollBar>(*mForm, "scrolll"));
 }
 
 void SingleWavePageTest::clicksLeaveTheFocusWhereItIs()
 {
-    mForm->scrolll->setFocus(Qt::TabFocusReason);
+    named<QScrollBar>(*mForm, "scrolll")->setFocus(Qt::TabFocusReason);
     // btn1 twice, to leave the page stopped.
-    const QWidgetList controls{mForm->btn1,   mForm->btn1,   mForm->Chart2,   mForm->Chart3,
-                               mForm->Label1, mForm->Label9, mForm->GroupBox1};
+    const QWidgetList controls{
+        named<QToolButton>(*mForm, "btn1"),   named<QToolButton>(*mForm, "btn1"),
+        named<Chart>(*mForm, "Chart2"),       named<Chart>(*mForm, "Chart3"),
+        named<QLabel>(*mForm, "Label1"),      named<QLabel>(*mForm, "Label9"),
+        named<QGroupBox>(*mForm, "GroupBox1")};
     for (QWidget* control : controls) {
         QTest::mouseClick(control, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), mForm->scrolll);
+        QCOMPARE(QApplication::focusWidget(), named<QScrollBar>(*mForm, "scrolll"));
     }
 }
 
 void SingleWavePageTest::hintsWakeAfterHalfASecond()
 {
-    QCOMPARE(mForm->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, mForm->Label4),
+    QCOMPARE(mForm->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr,
+                                       named<QLabel>(*mForm, "Label4")),
              HintWakeUpMs);
 }
 
 void SingleWavePageTest::chartsStayEmptyUntilTheFirstTick()
 {
-    QCOMPARE(mForm->Series3->count(), 0);
-    QCOMPARE(mForm->Series4->count(), 0);
-    press(mForm->scrolll, Qt::Key_Right);
-    press(mForm->scrollv, Qt::Key_Right);
-    press(mForm->scrolla, Qt::Key_Down);
-    QVERIFY(!mForm->Timer2->isActive());
+    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), 0);
+    QCOMPARE(seriesNamed<PointSeries>(*mForm, "Series4")->count(), 0);
+    press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Right);
+    press(named<QScrollBar>(*mForm, "scrollv"), Qt::Key_Right);
+    press(named<QScrollBar>(*mForm, "scrolla"), Qt::Key_Down);
+    QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
     QVERIFY(!tick());
-    QCOMPARE(mForm->Series3->count(), 0);
-    QCOMPARE(mForm->Series4->count(), 0);
-    QCOMPARE(mForm->State.SimTime, 0.0);
+    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), 0);
+    QCOMPARE(seriesNamed<PointSeries>(*mForm, "Series4")->count(), 0);
+    QCOMPARE(mForm->state().SimTime, 0.0);
 }
 
 void SingleWavePageTest::keysMoveTheBarsByOne_data()
@@ -449,7 +459,7 @@ void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler()
     const int end = bar->value();
     const QStringList texts = pageTexts(*mForm);
     const double field = fieldOf(*mForm, bar);
-    const WaveState before = mForm->State;
+    const WaveState before = mForm->state();
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
 
     QTest::mouseClick(bar, Qt::LeftButton, {}, scrollBarPart(*bar, QStyle::SubControl(arrow)));
@@ -457,17 +467,17 @@ void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler()
     QCOMPARE(changes.count(), 0);
     QCOMPARE(pageTexts(*mForm), texts);
     QCOMPARE(fieldOf(*mForm, bar), field);
-    QCOMPARE(mForm->State.SinglePeriod, before.SinglePeriod);
-    QCOMPARE(mForm->State.SingleFrequency, before.SingleFrequency);
+    QCOMPARE(mForm->state().SinglePeriod, before.SinglePeriod);
+    QCOMPARE(mForm->state().SingleFrequency, before.SingleFrequency);
 }
 
 void SingleWavePageTest::draggingTheThumbCountsEveryPosition()
 {
-    QScrollBar* bar = mForm->scrolll;
+    QScrollBar* bar = named<QScrollBar>(*mForm, "scrolll");
     QSignalSpy changes(bar, &QScrollBar::valueChanged);
     QStringList wavelengthTexts;
     connect(bar, &QScrollBar::valueChanged, mForm.get(),
-            [&] { wavelengthTexts << mForm->Label2->text(); });
+            [&] { wavelengthTexts << named<QLabel>(*mForm, "Label2")->text(); });
     const QPoint grip = scrollBarPart(*bar, QStyle::SC_ScrollBarSlider);
 
     QTest::mousePress(bar, Qt::LeftButton, {}, grip);
@@ -485,7 +495,7 @@ void SingleWavePageTest::draggingTheThumbCountsEveryPosition()
         previous = position;
     }
     QCOMPARE(bar->value(), previous);
-    QCOMPARE(mForm->State.SingleWaveLength, double(previous));
+    QCOMPARE(mForm->state().SingleWaveLength, double(previous));
 
     const int changesWhileDragging = changes.count();
     QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(40, 0));
@@ -495,38 +505,38 @@ void SingleWavePageTest::draggingTheThumbCountsEveryPosition()
 
 void SingleWavePageTest::wavelengthRewritesItsTexts()
 {
-    press(mForm->scrolll, Qt::Key_Right, 20);
-    QCOMPARE(mForm->State.SingleWaveLength, 120.0);
-    QCOMPARE(mForm->Label2->text(), QStringLiteral("120 m"));
-    QCOMPARE(mForm->Label3->text(), QStringLiteral("120 m"));
-    QCOMPARE(mForm->Label9->text(), QStringLiteral("4.000 s"));
-    QCOMPARE(mForm->Label11->text(), QStringLiteral("0.250 Hz"));
-    QCOMPARE(mForm->Label7->text(), QStringLiteral("c: 30 m/s"));
-    QCOMPARE(mForm->Label6->text(), QStringLiteral("30 m/s"));
-    QCOMPARE(mForm->Label1->text(), QStringLiteral("Amplitude: 50 u"));
+    press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Right, 20);
+    QCOMPARE(mForm->state().SingleWaveLength, 120.0);
+    QCOMPARE(named<QLabel>(*mForm, "Label2")->text(), QStringLiteral("120 m"));
+    QCOMPARE(named<QLabel>(*mForm, "Label3")->text(), QStringLiteral("120 m"));
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("4.000 s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0.250 Hz"));
+    QCOMPARE(named<QLabel>(*mForm, "Label7")->text(), QStringLiteral("c: 30 m/s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label6")->text(), QStringLiteral("30 m/s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label1")->text(), QStringLiteral("Amplitude: 50 u"));
 
     // Back at the start position the texts are the computed ones, not the start-up ones.
-    press(mForm->scrolll, Qt::Key_Left, 20);
-    QCOMPARE(mForm->State.SingleWaveLength, 100.0);
-    QCOMPARE(mForm->Label2->text(), QStringLiteral("100 m"));
-    QCOMPARE(mForm->Label3->text(), QStringLiteral("100 m"));
-    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.333 s"));
-    QCOMPARE(mForm->Label11->text(), QStringLiteral("0.300 Hz"));
-    QCOMPARE(mForm->Label2->size(), mForm->Label2->sizeHint());
+    press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Left, 20);
+    QCOMPARE(mForm->state().SingleWaveLength, 100.0);
+    QCOMPARE(named<QLabel>(*mForm, "Label2")->text(), QStringLiteral("100 m"));
+    QCOMPARE(named<QLabel>(*mForm, "Label3")->text(), QStringLiteral("100 m"));
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3.333 s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0.300 Hz"));
+    QCOMPARE(named<QLabel>(*mForm, "Label2")->size(), named<QLabel>(*mForm, "Label2")->sizeHint());
 }
 
 void SingleWavePageTest::speedRewritesItsTexts()
 {
     for (int i = 0; i < 15; ++i)
-        mForm->scrollv->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(mForm->State.SingleSpeed, 45.0);
-    QCOMPARE(mForm->Label7->text(), QStringLiteral("45 m/s"));
-    QCOMPARE(mForm->Label6->text(), QStringLiteral("45 m/s"));
-    QCOMPARE(mForm->Label9->text(), QStringLiteral("2.222 s"));
-    QCOMPARE(mForm->Label11->text(), QStringLiteral("0.450 Hz"));
-    QCOMPARE(mForm->Label2->text(), QStringLiteral("Longueur d'onde: 100 m"));
-    QCOMPARE(mForm->Label3->text(), QStringLiteral("100 m"));
-    QCOMPARE(mForm->Label7->size(), mForm->Label7->sizeHint());
+        named<QScrollBar>(*mForm, "scrollv")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(mForm->state().SingleSpeed, 45.0);
+    QCOMPARE(named<QLabel>(*mForm, "Label7")->text(), QStringLiteral("45 m/s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label6")->text(), QStringLiteral("45 m/s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("2.222 s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0.450 Hz"));
+    QCOMPARE(named<QLabel>(*mForm, "Label2")->text(), QStringLiteral("Longueur d'onde: 100 m"));
+    QCOMPARE(named<QLabel>(*mForm, "Label3")->text(), QStringLiteral("100 m"));
+    QCOMPARE(named<QLabel>(*mForm, "Label7")->size(), named<QLabel>(*mForm, "Label7")->sizeHint());
 }
 
 void SingleWavePageTest::periodAndFrequencyAtTheEnds_data()
@@ -549,10 +559,10 @@ void SingleWavePageTest::periodAndFrequencyAtTheEnds()
     QFETCH(QString, period);
     QFETCH(QString, frequency);
 
-    press(mForm->scrolll, wavelengthKey);
-    press(mForm->scrollv, speedKey);
-    QCOMPARE(mForm->Label9->text(), period);
-    QCOMPARE(mForm->Label11->text(), frequency);
+    press(named<QScrollBar>(*mForm, "scrolll"), wavelengthKey);
+    press(named<QScrollBar>(*mForm, "scrollv"), speedKey);
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), period);
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), frequency);
 }
 
 // Every bar position where the frequency computed as speed over wavelength would show another
@@ -616,10 +626,10 @@ void SingleWavePageTest::frequencyIsTheInverseOfTheShownPeriod()
     QFETCH(QString, frequency);
 
     // The speed first, then the wavelength: the texts shown are those of the last handler.
-    mForm->scrollv->setValue(speed);
-    mForm->scrolll->setValue(wavelength);
-    QCOMPARE(mForm->Label9->text(), period);
-    QCOMPARE(mForm->Label11->text(), frequency);
+    named<QScrollBar>(*mForm, "scrollv")->setValue(speed);
+    named<QScrollBar>(*mForm, "scrolll")->setValue(wavelength);
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), period);
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), frequency);
 }
 
 void SingleWavePageTest::amplitudeBarTouchesOnlyItsText_data()
@@ -639,14 +649,14 @@ void SingleWavePageTest::amplitudeBarTouchesOnlyItsText()
     QFETCH(QString, text);
     QFETCH(double, amplitude);
 
-    press(mForm->scrolla, key);
-    QCOMPARE(mForm->Label1->text(), text);
-    QCOMPARE(mForm->Label1->size(), mForm->Label1->sizeHint());
-    QCOMPARE(mForm->State.SingleAmplitude, amplitude);
-    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.3 s"));
-    QCOMPARE(mForm->Label11->text(), QStringLiteral("0,3 Hz"));
-    QCOMPARE(mForm->State.SinglePeriod, 0.0);
-    QCOMPARE(mForm->State.SingleFrequency, 0.0);
+    press(named<QScrollBar>(*mForm, "scrolla"), key);
+    QCOMPARE(named<QLabel>(*mForm, "Label1")->text(), text);
+    QCOMPARE(named<QLabel>(*mForm, "Label1")->size(), named<QLabel>(*mForm, "Label1")->sizeHint());
+    QCOMPARE(mForm->state().SingleAmplitude, amplitude);
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3.3 s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0,3 Hz"));
+    QCOMPARE(mForm->state().SinglePeriod, 0.0);
+    QCOMPARE(mForm->state().SingleFrequency, 0.0);
 }
 
 void SingleWavePageTest::threeDecimals_data()
@@ -720,17 +730,17 @@ void SingleWavePageTest::axisValues()
 
 void SingleWavePageTest::decimalSeparatorFollowsALocaleChange()
 {
-    press(mForm->scrolll, Qt::Key_Right);
-    press(mForm->scrolll, Qt::Key_Left);
-    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.333 s"));
+    press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Right);
+    press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Left);
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3.333 s"));
 
     mForm->setLocale(QLocale(QLocale::French, QLocale::France));
-    press(mForm->scrolll, Qt::Key_Right);
-    press(mForm->scrolll, Qt::Key_Left);
-    QCOMPARE(mForm->Label9->text(), QStringLiteral("3,333 s"));
-    QCOMPARE(mForm->Label11->text(), QStringLiteral("0,300 Hz"));
+    press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Right);
+    press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Left);
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3,333 s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0,300 Hz"));
     // Whole numbers carry no separator at all.
-    QCOMPARE(mForm->Label2->text(), QStringLiteral("100 m"));
+    QCOMPARE(named<QLabel>(*mForm, "Label2")->text(), QStringLiteral("100 m"));
 }
 
 void SingleWavePageTest::decimalSeparatorIsReadAtStartUp()
@@ -738,62 +748,69 @@ void SingleWavePageTest::decimalSeparatorIsReadAtStartUp()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QVERIFY(openForm());
     // The fixed start-up texts do not follow the settings.
-    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.3 s"));
-    QCOMPARE(mForm->Label11->text(), QStringLiteral("0,3 Hz"));
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3.3 s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0,3 Hz"));
 
-    press(mForm->scrollv, Qt::Key_Right, 15);
-    QCOMPARE(mForm->Label9->text(), QStringLiteral("2,222 s"));
-    QCOMPARE(mForm->Label11->text(), QStringLiteral("0,450 Hz"));
+    press(named<QScrollBar>(*mForm, "scrollv"), Qt::Key_Right, 15);
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("2,222 s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0,450 Hz"));
 }
 
 void SingleWavePageTest::buttonStartsAndStops()
 {
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
-    QVERIFY(mForm->btn1->isChecked());
-    QCOMPARE(mForm->btn1->text(), QStringLiteral("Stop"));
-    QVERIFY(mForm->Timer2->isActive());
-    QVERIFY(mForm->Timer2->timerId() > 0);
-    QVERIFY(!mForm->Timer1->isActive());
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
+    QVERIFY(named<QToolButton>(*mForm, "btn1")->isChecked());
+    QCOMPARE(named<QToolButton>(*mForm, "btn1")->text(), QStringLiteral("Stop"));
+    QVERIFY(named<QTimer>(*mForm, "Timer2")->isActive());
+    QVERIFY(named<QTimer>(*mForm, "Timer2")->timerId() > 0);
+    QVERIFY(!named<QTimer>(*mForm, "Timer1")->isActive());
 
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
-    QVERIFY(!mForm->btn1->isChecked());
-    QCOMPARE(mForm->btn1->text(), QStringLiteral("Start"));
-    QVERIFY(!mForm->Timer2->isActive());
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
+    QVERIFY(!named<QToolButton>(*mForm, "btn1")->isChecked());
+    QCOMPARE(named<QToolButton>(*mForm, "btn1")->text(), QStringLiteral("Start"));
+    QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
 }
 
 void SingleWavePageTest::pressReleasedOutsideTheButtonChangesNothing()
 {
-    QSignalSpy clicks(mForm->btn1, &QToolButton::clicked);
-    QTest::mousePress(mForm->btn1, Qt::LeftButton);
-    QTest::mouseRelease(mForm->btn1, Qt::LeftButton, {}, QPoint(mForm->btn1->width() + 20, -20));
+    QSignalSpy clicks(named<QToolButton>(*mForm, "btn1"), &QToolButton::clicked);
+    QTest::mousePress(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
+    QTest::mouseRelease(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton, {},
+                        QPoint(named<QToolButton>(*mForm, "btn1")->width() + 20, -20));
     QCOMPARE(clicks.count(), 0);
-    QVERIFY(!mForm->btn1->isChecked());
-    QCOMPARE(mForm->btn1->text(), QStringLiteral("Start"));
-    QVERIFY(!mForm->Timer2->isActive());
+    QVERIFY(!named<QToolButton>(*mForm, "btn1")->isChecked());
+    QCOMPARE(named<QToolButton>(*mForm, "btn1")->text(), QStringLiteral("Start"));
+    QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
 }
 
 void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
 {
-    press(mForm->scrolll, Qt::Key_Right, 20);
-    press(mForm->scrollv, Qt::Key_End);
-    press(mForm->scrolla, Qt::Key_Home);
-    mForm->State.SimTime = 2.5;
+    press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Right, 20);
+    press(named<QScrollBar>(*mForm, "scrollv"), Qt::Key_End);
+    press(named<QScrollBar>(*mForm, "scrolla"), Qt::Key_Home);
+    // The other page's ticks move the shared clock on, to 2.5 s.
+    for (int tick = 0; tick < 25; ++tick)
+        mForm->Timer1Timer();
+    WaveState clock = mForm->state();
 
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     // Start itself draws nothing: the first wave comes with the first tick.
     letEventLoopRun();
-    QCOMPARE(mForm->State.SimTime, 2.5);
-    QCOMPARE(mForm->Series3->count(), 0);
+    QVERIFY(sameBits(mForm->state().SimTime, clock.SimTime));
+    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), 0);
     QVERIFY(tick());
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
-    const double timeAtFirstTick = mForm->State.SimTime;
-    const std::vector<CurvePoint> waveAtFirstTick = mForm->Series3->points();
-    const std::vector<CurvePoint> sourceAtFirstTick = mForm->Series4->points();
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
+    const double timeAtFirstTick = mForm->state().SimTime;
+    const std::vector<CurvePoint> waveAtFirstTick =
+        seriesNamed<LineSeries>(*mForm, "Series3")->points();
+    const std::vector<CurvePoint> sourceAtFirstTick =
+        seriesNamed<PointSeries>(*mForm, "Series4")->points();
 
-    QCOMPARE(timeAtFirstTick, 2.6);
+    clock.AdvanceClock();
+    QVERIFY(sameBits(timeAtFirstTick, clock.SimTime));
     PointListSink wave;
     PointListSink source;
-    sin3(2.6, 120, 100, 100, wave, source);
+    sin3(timeAtFirstTick, 120, 100, 100, wave, source);
     QCOMPARE(waveAtFirstTick.size(), std::size_t(CurvePointCount));
     QCOMPARE(waveAtFirstTick.front().x, 0.0);
     QCOMPARE(waveAtFirstTick.back().x, 1000.0);
@@ -807,19 +824,19 @@ void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
 void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
 {
     constexpr int Ticks = 3;
-    QSignalSpy waveRedraws(mForm->Chart2, &Chart::redrawn);
-    QSignalSpy sourceRedraws(mForm->Chart3, &Chart::redrawn);
+    QSignalSpy waveRedraws(named<Chart>(*mForm, "Chart2"), &Chart::redrawn);
+    QSignalSpy sourceRedraws(named<Chart>(*mForm, "Chart3"), &Chart::redrawn);
     QList<int> waveCountsDrawn;
     QList<int> sourceCountsDrawn;
-    connect(mForm->Chart2, &Chart::redrawn, mForm.get(),
-            [&] { waveCountsDrawn << mForm->Series3->count(); });
-    connect(mForm->Chart3, &Chart::redrawn, mForm.get(),
-            [&] { sourceCountsDrawn << mForm->Series4->count(); });
+    connect(named<Chart>(*mForm, "Chart2"), &Chart::redrawn, mForm.get(),
+            [&] { waveCountsDrawn << seriesNamed<LineSeries>(*mForm, "Series3")->count(); });
+    connect(named<Chart>(*mForm, "Chart3"), &Chart::redrawn, mForm.get(),
+            [&] { sourceCountsDrawn << seriesNamed<PointSeries>(*mForm, "Series4")->count(); });
 
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     for (int i = 0; i < Ticks; ++i)
         QVERIFY(tick());
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     // Any further redraw that was asked for comes now.
     letEventLoopRun();
 
@@ -831,36 +848,37 @@ void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
 
 void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
 {
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     QVERIFY(tick());
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
-    const double frozenTime = mForm->State.SimTime;
-    const std::vector<CurvePoint> wave = mForm->Series3->points();
-    const std::vector<CurvePoint> source = mForm->Series4->points();
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
+    const double frozenTime = mForm->state().SimTime;
+    const std::vector<CurvePoint> wave = seriesNamed<LineSeries>(*mForm, "Series3")->points();
+    const std::vector<CurvePoint> source = seriesNamed<PointSeries>(*mForm, "Series4")->points();
 
-    QVERIFY(!mForm->Timer2->isActive());
+    QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
     QVERIFY(!tick());
-    QCOMPARE(mForm->State.SimTime, frozenTime);
-    QVERIFY(mForm->Series3->points() == wave);
+    QCOMPARE(mForm->state().SimTime, frozenTime);
+    QVERIFY(seriesNamed<LineSeries>(*mForm, "Series3")->points() == wave);
 
-    press(mForm->scrolll, Qt::Key_Right);
-    press(mForm->scrollv, Qt::Key_Right);
-    press(mForm->scrolla, Qt::Key_Down);
-    QCOMPARE(mForm->Label2->text(), QStringLiteral("101 m"));
-    QCOMPARE(mForm->Label7->text(), QStringLiteral("31 m/s"));
-    QCOMPARE(mForm->Label1->text(), QStringLiteral("Amplitude: 49 u"));
-    QCOMPARE(mForm->Label9->text(), QStringLiteral("3.258 s"));
-    QCOMPARE(mForm->Label11->text(), QStringLiteral("0.307 Hz"));
-    QCOMPARE(mForm->State.SimTime, frozenTime);
-    QVERIFY(mForm->Series3->points() == wave);
-    QVERIFY(mForm->Series4->points() == source);
+    press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Right);
+    press(named<QScrollBar>(*mForm, "scrollv"), Qt::Key_Right);
+    press(named<QScrollBar>(*mForm, "scrolla"), Qt::Key_Down);
+    QCOMPARE(named<QLabel>(*mForm, "Label2")->text(), QStringLiteral("101 m"));
+    QCOMPARE(named<QLabel>(*mForm, "Label7")->text(), QStringLiteral("31 m/s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label1")->text(), QStringLiteral("Amplitude: 49 u"));
+    QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3.258 s"));
+    QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0.307 Hz"));
+    QCOMPARE(mForm->state().SimTime, frozenTime);
+    QVERIFY(seriesNamed<LineSeries>(*mForm, "Series3")->points() == wave);
+    QVERIFY(seriesNamed<PointSeries>(*mForm, "Series4")->points() == source);
 
     // Start again: the clock goes on from where it stood, with the new values.
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     QVERIFY(tick());
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
-    const double timeAtNextTick = mForm->State.SimTime;
-    const std::vector<CurvePoint> waveAtNextTick = mForm->Series3->points();
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
+    const double timeAtNextTick = mForm->state().SimTime;
+    const std::vector<CurvePoint> waveAtNextTick =
+        seriesNamed<LineSeries>(*mForm, "Series3")->points();
 
     WaveState oneStepOn;
     oneStepOn.SimTime = frozenTime;
@@ -876,20 +894,21 @@ void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
 void SingleWavePageTest::keepsTickingBehindTheOtherPage()
 {
     constexpr int Ticks = 2;
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
-    QTabBar* tabs = mForm->PageControl1->tabBar();
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
+    QTabBar* tabs = named<QTabWidget>(*mForm, "PageControl1")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QCOMPARE(mForm->PageControl1->currentWidget(), mForm->TabSheet2);
+    QCOMPARE(named<QTabWidget>(*mForm, "PageControl1")->currentWidget(),
+             named(*mForm, "TabSheet2"));
 
     for (int i = 0; i < Ticks; ++i)
         QVERIFY(tick());
-    QVERIFY(mForm->Timer2->isActive());
+    QVERIFY(named<QTimer>(*mForm, "Timer2")->isActive());
     WaveState clock;
     for (int i = 0; i < Ticks; ++i)
         clock.AdvanceClock();
-    QCOMPARE(mForm->State.SimTime, clock.SimTime);
-    QCOMPARE(mForm->Series3->count(), CurvePointCount);
-    QCOMPARE(mForm->Series4->count(), 1);
+    QCOMPARE(mForm->state().SimTime, clock.SimTime);
+    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), CurvePointCount);
+    QCOMPARE(seriesNamed<PointSeries>(*mForm, "Series4")->count(), 1);
 }
 
 // The one test that waits for the real timer: its first tick comes one interval after Start, not
@@ -897,20 +916,20 @@ void SingleWavePageTest::keepsTickingBehindTheOtherPage()
 void SingleWavePageTest::realTimerTicksOneIntervalAfterStart()
 {
     mSingleTicks.reset();
-    QCOMPARE(mForm->Timer2->interval(), TickMs);
-    QSignalSpy ticks(mForm->Timer2, &QTimer::timeout);
+    QCOMPARE(named<QTimer>(*mForm, "Timer2")->interval(), TickMs);
+    QSignalSpy ticks(named<QTimer>(*mForm, "Timer2"), &QTimer::timeout);
     // Measured from before the click, so that the figure is never less than the true interval.
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     QVERIFY(ticks.wait(LongestWaitForTickMs));
     const qint64 firstTickMs = sinceStart.elapsed();
-    QTest::mouseClick(mForm->btn1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     QVERIFY2(firstTickMs >= EarliestTickMs,
              qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
     QCOMPARE(ticks.count(), 1);
-    QCOMPARE(mForm->State.SimTime, 0x1.999999999999ap-4);
-    QCOMPARE(mForm->Series3->count(), CurvePointCount);
+    QCOMPARE(mForm->state().SimTime, 0x1.999999999999ap-4);
+    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), CurvePointCount);
 }
 
 QTEST_MAIN(SingleWavePageTest)

@@ -49,26 +49,27 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    TickGate singleTicks(*form.Timer2);
-    TickGate pairTicks(*form.Timer1);
+    TickGate singleTicks(*named<QTimer>(form, "Timer2"));
+    TickGate pairTicks(*named<QTimer>(form, "Timer1"));
     const qsizetype objectsAtStart = form.findChildren<QObject*>().size();
     const qsizetype windowsAtStart = QApplication::topLevelWidgets().size();
 
-    QTest::mouseClick(form.btn1, Qt::LeftButton);
-    QTabBar* tabs = form.PageControl1->tabBar();
+    QTest::mouseClick(named<QToolButton>(form, "btn1"), Qt::LeftButton);
+    QTabBar* tabs = named<QTabWidget>(form, "PageControl1")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QTest::mouseClick(form.btn2, Qt::LeftButton);
-    QVERIFY(form.Timer1->isActive() && form.Timer2->isActive());
+    QTest::mouseClick(named<QToolButton>(form, "btn2"), Qt::LeftButton);
+    QVERIFY(named<QTimer>(form, "Timer1")->isActive() && named<QTimer>(form, "Timer2")->isActive());
 
     // The curves of the last ticks, sampled again by the model from what the bars show.
     const auto checkCurves = [&form](double singleTickTime, int tick) {
         PointListSink wave;
         PointListSink source;
-        sin3(singleTickTime, form.scrolll->value(), form.scrollv->value(),
-             FullAmplitude - form.scrolla->value(), wave, source);
+        sin3(singleTickTime, named<QScrollBar>(form, "scrolll")->value(),
+             named<QScrollBar>(form, "scrollv")->value(),
+             FullAmplitude - named<QScrollBar>(form, "scrolla")->value(), wave, source);
         WaveState pair;
-        pair.SimTime = form.State.SimTime;
-        pair.LeftWaveLength = form.scrolllb->value();
+        pair.SimTime = form.state().SimTime;
+        pair.LeftWaveLength = named<QScrollBar>(form, "scrolllb")->value();
         pair.PairSpeed = PairSpeed;
         PointListSink right;
         PointListSink left;
@@ -76,30 +77,37 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
         interf(pair, right, left, sum);
         const QByteArray when =
             QByteArray("after tick ") + QByteArray::number(tick) + " of each page";
-        QVERIFY2(samePoints(form.Series3->points(), wave.points), when.constData());
-        QVERIFY2(samePoints(form.Series4->points(), source.points), when.constData());
-        QVERIFY2(samePoints(form.Series1->points(), right.points), when.constData());
-        QVERIFY2(samePoints(form.Series2->points(), left.points), when.constData());
-        QVERIFY2(samePoints(form.Series5->points(), sum.points), when.constData());
+        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series3")->points(), wave.points),
+                 when.constData());
+        QVERIFY2(samePoints(seriesNamed<PointSeries>(form, "Series4")->points(), source.points),
+                 when.constData());
+        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series1")->points(), right.points),
+                 when.constData());
+        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series2")->points(), left.points),
+                 when.constData());
+        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series5")->points(), sum.points),
+                 when.constData());
     };
 
     double singleTickTime = 0;
     for (int tick = 1; tick <= TicksOfEachPage; ++tick) {
         QVERIFY(singleTicks.tick());
-        singleTickTime = form.State.SimTime;
+        singleTickTime = form.state().SimTime;
         QVERIFY(pairTicks.tick());
-        if (form.Series3->count() != CurvePointCount || form.Series4->count() != 1
-            || form.Series1->count() != CurvePointCount || form.Series2->count() != CurvePointCount
-            || form.Series5->count() != CurvePointCount)
+        if (seriesNamed<LineSeries>(form, "Series3")->count() != CurvePointCount
+            || seriesNamed<PointSeries>(form, "Series4")->count() != 1
+            || seriesNamed<LineSeries>(form, "Series1")->count() != CurvePointCount
+            || seriesNamed<LineSeries>(form, "Series2")->count() != CurvePointCount
+            || seriesNamed<LineSeries>(form, "Series5")->count() != CurvePointCount)
             QFAIL(qPrintable(
                 QStringLiteral(
                     "after tick %1 of each page the curves hold %2, %3, %4, %5 and %6 points")
                     .arg(tick)
-                    .arg(form.Series3->count())
-                    .arg(form.Series4->count())
-                    .arg(form.Series1->count())
-                    .arg(form.Series2->count())
-                    .arg(form.Series5->count())));
+                    .arg(seriesNamed<LineSeries>(form, "Series3")->count())
+                    .arg(seriesNamed<PointSeries>(form, "Series4")->count())
+                    .arg(seriesNamed<LineSeries>(form, "Series1")->count())
+                    .arg(seriesNamed<LineSeries>(form, "Series2")->count())
+                    .arg(seriesNamed<LineSeries>(form, "Series5")->count())));
         if (tick % TicksBetweenRedraws == 0)
             letEventLoopRun();
         if (tick % TicksBetweenChecks == 0) {
@@ -108,30 +116,31 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
                 return;
         }
         if (tick == TicksOfEachPage / 2) {
-            QCOMPARE(form.State.SimTime, ClockAfterHalfTheTicks);
+            QCOMPARE(form.state().SimTime, ClockAfterHalfTheTicks);
             // The second half at the ends of the bars: the largest amplitude, the longest single
             // wave at its slowest, and the shortest left-going wave, fifty of them across the
             // chart.
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-            QTest::keyClick(form.scrolla, Qt::Key_Home);
-            QTest::keyClick(form.scrolll, Qt::Key_End);
-            QTest::keyClick(form.scrollv, Qt::Key_Home);
+            QTest::keyClick(named<QScrollBar>(form, "scrolla"), Qt::Key_Home);
+            QTest::keyClick(named<QScrollBar>(form, "scrolll"), Qt::Key_End);
+            QTest::keyClick(named<QScrollBar>(form, "scrollv"), Qt::Key_Home);
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-            QTest::keyClick(form.scrolllb, Qt::Key_Home);
-            QCOMPARE(form.State.SingleAmplitude, 100.0);
-            QCOMPARE(form.State.SingleWaveLength, 200.0);
-            QCOMPARE(form.State.SingleSpeed, 10.0);
-            QCOMPARE(form.State.LeftWaveLength, 20.0);
+            QTest::keyClick(named<QScrollBar>(form, "scrolllb"), Qt::Key_Home);
+            QCOMPARE(form.state().SingleAmplitude, 100.0);
+            QCOMPARE(form.state().SingleWaveLength, 200.0);
+            QCOMPARE(form.state().SingleSpeed, 10.0);
+            QCOMPARE(form.state().LeftWaveLength, 20.0);
         }
     }
 
-    QCOMPARE(form.State.SimTime, ClockAfterAllTheTicks);
+    QCOMPARE(form.state().SimTime, ClockAfterAllTheTicks);
     checkCurves(singleTickTime, TicksOfEachPage);
-    QCOMPARE(form.Label9->text(), QStringLiteral("20.000 s"));
-    QCOMPARE(form.Label11->text(), QStringLiteral("0.050 Hz"));
+    QCOMPARE(named<QLabel>(form, "Label9")->text(), QStringLiteral("20.000 s"));
+    QCOMPARE(named<QLabel>(form, "Label11")->text(), QStringLiteral("0.050 Hz"));
     QCOMPARE(form.findChildren<QObject*>().size(), objectsAtStart);
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsAtStart);
-    QVERIFY(form.btn1->isChecked() && form.btn2->isChecked());
+    QVERIFY(named<QToolButton>(form, "btn1")->isChecked()
+            && named<QToolButton>(form, "btn2")->isChecked());
 }
 
 QTEST_MAIN(SoakTest)

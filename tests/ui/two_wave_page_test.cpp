@@ -170,11 +170,11 @@ void TwoWavePageTest::init()
 {
     mForm = std::make_unique<TForm1>();
     QVERIFY(openErrorBoxes().isEmpty());
-    mPairTicks = std::make_unique<TickGate>(*mForm->Timer1);
-    mSingleTicks = std::make_unique<TickGate>(*mForm->Timer2);
+    mPairTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer1"));
+    mSingleTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer2"));
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    form().PageControl1->setCurrentWidget(form().TabSheet2);
+    named<QTabWidget>(form(), "PageControl1")->setCurrentWidget(named(form(), "TabSheet2"));
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
     letEventLoopRun();
@@ -205,7 +205,7 @@ bool TwoWavePageTest::tickSinglePage()
 
 void TwoWavePageTest::verifyCurvesMatchState(const TForm1& form)
 {
-    verifyCurvesMatch(form, form.State);
+    verifyCurvesMatch(form, form.state());
 }
 
 void TwoWavePageTest::verifyCurvesMatch(const TForm1& form, const WaveState& state)
@@ -214,14 +214,17 @@ void TwoWavePageTest::verifyCurvesMatch(const TForm1& form, const WaveState& sta
     PointListSink left;
     PointListSink sum;
     interf(state, right, left, sum);
-    QVERIFY(holdsWholeRange(*form.Series1));
-    QVERIFY(holdsWholeRange(*form.Series2));
-    QVERIFY(holdsWholeRange(*form.Series5));
-    const std::string red = firstDifference(form.Series1->points(), right.points);
+    QVERIFY(holdsWholeRange(*seriesNamed<LineSeries>(form, "Series1")));
+    QVERIFY(holdsWholeRange(*seriesNamed<LineSeries>(form, "Series2")));
+    QVERIFY(holdsWholeRange(*seriesNamed<LineSeries>(form, "Series5")));
+    const std::string red =
+        firstDifference(seriesNamed<LineSeries>(form, "Series1")->points(), right.points);
     QVERIFY2(red.empty(), ("Series1: " + red).c_str());
-    const std::string green = firstDifference(form.Series2->points(), left.points);
+    const std::string green =
+        firstDifference(seriesNamed<LineSeries>(form, "Series2")->points(), left.points);
     QVERIFY2(green.empty(), ("Series2: " + green).c_str());
-    const std::string blue = firstDifference(form.Series5->points(), sum.points);
+    const std::string blue =
+        firstDifference(seriesNamed<LineSeries>(form, "Series5")->points(), sum.points);
     QVERIFY2(blue.empty(), ("Series5: " + blue).c_str());
 }
 
@@ -265,7 +268,7 @@ void TwoWavePageTest::startUpControls()
 
     QWidget* control = named(form(), name);
     QVERIFY(control);
-    QCOMPARE(control->parentWidget(), form().TabSheet2);
+    QCOMPARE(control->parentWidget(), named(form(), "TabSheet2"));
     QCOMPARE(textOf(control), text);
     QCOMPARE(control->pos(), geometry.topLeft());
     if (sizedToText)
@@ -283,54 +286,58 @@ void TwoWavePageTest::startUpControls()
 void TwoWavePageTest::startUpState()
 {
     TForm1& f = form();
-    QVERIFY(f.btn2->isCheckable());
-    QVERIFY(!f.btn2->isChecked());
-    QVERIFY(!f.Timer1->isActive());
-    QVERIFY(f.chw1->isChecked());
-    QVERIFY(f.chw2->isChecked());
-    QVERIFY(f.chw3->isChecked());
+    QVERIFY(named<QToolButton>(f, "btn2")->isCheckable());
+    QVERIFY(!named<QToolButton>(f, "btn2")->isChecked());
+    QVERIFY(!named<QTimer>(f, "Timer1")->isActive());
+    QVERIFY(named<QCheckBox>(f, "chw1")->isChecked());
+    QVERIFY(named<QCheckBox>(f, "chw2")->isChecked());
+    QVERIFY(named<QCheckBox>(f, "chw3")->isChecked());
 
-    QCOMPARE(f.scrolllb->orientation(), Qt::Horizontal);
-    QCOMPARE(f.scrolllb->minimum(), 20);
-    QCOMPARE(f.scrolllb->maximum(), 200);
-    QCOMPARE(f.scrolllb->value(), 100);
-    QCOMPARE(f.scrolllb->singleStep(), 1);
-    QCOMPARE(f.scrolllb->pageStep(), 1);
-    QCOMPARE(f.State.LeftWaveLength, 100.0);
-    QCOMPARE(f.State.PairSpeed, 30.0);
-    QVERIFY(f.State.SimTime == 0);
+    QCOMPARE(named<QScrollBar>(f, "scrolllb")->orientation(), Qt::Horizontal);
+    QCOMPARE(named<QScrollBar>(f, "scrolllb")->minimum(), 20);
+    QCOMPARE(named<QScrollBar>(f, "scrolllb")->maximum(), 200);
+    QCOMPARE(named<QScrollBar>(f, "scrolllb")->value(), 100);
+    QCOMPARE(named<QScrollBar>(f, "scrolllb")->singleStep(), 1);
+    QCOMPARE(named<QScrollBar>(f, "scrolllb")->pageStep(), 1);
+    QCOMPARE(f.state().LeftWaveLength, 100.0);
+    QCOMPARE(f.state().PairSpeed, 30.0);
+    QVERIFY(f.state().SimTime == 0);
 
-    QVERIFY(f.Memo1->isReadOnly());
-    QCOMPARE(f.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(f.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(f.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    f.Memo1->setFocus();
-    QTest::keyClicks(f.Memo1, QStringLiteral("x"));
-    QTest::keyClick(f.Memo1, Qt::Key_Backspace);
-    QCOMPARE(f.Memo1->toPlainText(), Legend);
+    QVERIFY(named<QPlainTextEdit>(f, "Memo1")->isReadOnly());
+    QCOMPARE(named<QPlainTextEdit>(f, "Memo1")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(named<QPlainTextEdit>(f, "Memo1")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(named<QPlainTextEdit>(f, "Memo1")->horizontalScrollBarPolicy(),
+             Qt::ScrollBarAlwaysOff);
+    named<QPlainTextEdit>(f, "Memo1")->setFocus();
+    QTest::keyClicks(named<QPlainTextEdit>(f, "Memo1"), QStringLiteral("x"));
+    QTest::keyClick(named<QPlainTextEdit>(f, "Memo1"), Qt::Key_Backspace);
+    QCOMPARE(named<QPlainTextEdit>(f, "Memo1")->toPlainText(), Legend);
 
     // Drawn in this order, so that the sum lies over the green wave and the green over the red.
-    QCOMPARE(f.Chart1->graphCount(), 3);
-    QCOMPARE(f.Chart1->graph(0)->pen().color(), Red);
-    QCOMPARE(f.Chart1->graph(1)->pen().color(), Green);
-    QCOMPARE(f.Chart1->graph(2)->pen().color(), Blue);
-    for (const ChartSeries* series : {f.Series1, f.Series2, f.Series5}) {
+    QCOMPARE(named<Chart>(f, "Chart1")->graphCount(), 3);
+    QCOMPARE(named<Chart>(f, "Chart1")->graph(0)->pen().color(), Red);
+    QCOMPARE(named<Chart>(f, "Chart1")->graph(1)->pen().color(), Green);
+    QCOMPARE(named<Chart>(f, "Chart1")->graph(2)->pen().color(), Blue);
+    for (const ChartSeries* series :
+         {seriesNamed<LineSeries>(f, "Series1"), seriesNamed<LineSeries>(f, "Series2"),
+          seriesNamed<LineSeries>(f, "Series5")}) {
         QCOMPARE(series->count(), 0);
         QVERIFY(series->lineVisible());
     }
-    QCOMPARE(f.Chart1->yAxis->range().lower, -50.0);
-    QCOMPARE(f.Chart1->yAxis->range().upper, 50.0);
+    QCOMPARE(named<Chart>(f, "Chart1")->yAxis->range().lower, -50.0);
+    QCOMPARE(named<Chart>(f, "Chart1")->yAxis->range().upper, 50.0);
 
-    const QImage picture = f.Chart1->grab().toImage();
-    const QRect plot = f.Chart1->plotArea();
-    QCOMPARE(picture.pixelColor(f.Chart1->width() / 2, plot.top() / 2), QColor(Qt::white));
+    const QImage picture = named<Chart>(f, "Chart1")->grab().toImage();
+    const QRect plot = named<Chart>(f, "Chart1")->plotArea();
+    QCOMPARE(picture.pixelColor(named<Chart>(f, "Chart1")->width() / 2, plot.top() / 2),
+             QColor(Qt::white));
     QCOMPARE(picture.pixelColor(plot.left() + 3, plot.top() + 3), QColor(Qt::white));
 }
 
 void TwoWavePageTest::focusFollowsTheTabChain()
 {
     TForm1& f = form();
-    f.scrolllb->setFocus(Qt::OtherFocusReason);
+    named<QScrollBar>(f, "scrolllb")->setFocus(Qt::OtherFocusReason);
     QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("scrolllb"));
     for (const QString& next : {QStringLiteral("Memo1"), QStringLiteral("chw1"),
                                 QStringLiteral("chw2"), QStringLiteral("chw3")}) {
@@ -339,7 +346,7 @@ void TwoWavePageTest::focusFollowsTheTabChain()
     }
 
     // The Start/Stop button leaves the keyboard where it was.
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("chw3"));
 }
 
@@ -381,29 +388,29 @@ void TwoWavePageTest::scrollBarSetsLeftWaveLength()
     // Curves from an earlier run, to show that a new wavelength leaves them as drawn.
     f.Timer1Timer();
     letEventLoopRun();
-    const std::vector<CurvePoint> red = f.Series1->points();
-    const std::vector<CurvePoint> green = f.Series2->points();
-    const std::vector<CurvePoint> sum = f.Series5->points();
-    const double simTime = f.State.SimTime;
+    const std::vector<CurvePoint> red = seriesNamed<LineSeries>(f, "Series1")->points();
+    const std::vector<CurvePoint> green = seriesNamed<LineSeries>(f, "Series2")->points();
+    const std::vector<CurvePoint> sum = seriesNamed<LineSeries>(f, "Series5")->points();
+    const double simTime = f.state().SimTime;
 
-    f.scrolllb->setFocus(Qt::OtherFocusReason);
-    QVERIFY(f.scrolllb->hasFocus());
-    QSignalSpy redraws(f.Chart1, &Chart::redrawn);
-    input(*f.scrolllb);
+    named<QScrollBar>(f, "scrolllb")->setFocus(Qt::OtherFocusReason);
+    QVERIFY(named<QScrollBar>(f, "scrolllb")->hasFocus());
+    QSignalSpy redraws(named<Chart>(f, "Chart1"), &Chart::redrawn);
+    input(*named<QScrollBar>(f, "scrolllb"));
     letEventLoopRun();
 
-    QCOMPARE(f.scrolllb->value(), position);
-    QCOMPARE(f.State.LeftWaveLength, double(position));
-    QCOMPARE(f.Label12->text(), label);
-    QCOMPARE(f.Label12->width(), f.Label12->sizeHint().width());
-    QCOMPARE(f.Label12->pos(), QPoint(400, 408));
-    QCOMPARE(f.Label13->text(), QStringLiteral("Lambda = 100 m"));
+    QCOMPARE(named<QScrollBar>(f, "scrolllb")->value(), position);
+    QCOMPARE(f.state().LeftWaveLength, double(position));
+    QCOMPARE(named<QLabel>(f, "Label12")->text(), label);
+    QCOMPARE(named<QLabel>(f, "Label12")->width(), named<QLabel>(f, "Label12")->sizeHint().width());
+    QCOMPARE(named<QLabel>(f, "Label12")->pos(), QPoint(400, 408));
+    QCOMPARE(named<QLabel>(f, "Label13")->text(), QStringLiteral("Lambda = 100 m"));
 
     QCOMPARE(redraws.count(), 0);
-    QVERIFY(f.Series1->points() == red);
-    QVERIFY(f.Series2->points() == green);
-    QVERIFY(f.Series5->points() == sum);
-    QVERIFY(f.State.SimTime == simTime);
+    QVERIFY(seriesNamed<LineSeries>(f, "Series1")->points() == red);
+    QVERIFY(seriesNamed<LineSeries>(f, "Series2")->points() == green);
+    QVERIFY(seriesNamed<LineSeries>(f, "Series5")->points() == sum);
+    QVERIFY(f.state().SimTime == simTime);
 }
 
 void TwoWavePageTest::scrollBarAtItsEndsRunsNoHandler_data()
@@ -427,20 +434,19 @@ void TwoWavePageTest::scrollBarAtItsEndsRunsNoHandler()
     QFETCH(int, position);
 
     TForm1& f = form();
-    f.scrolllb->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(f.scrolllb, toEnd);
-    QCOMPARE(f.scrolllb->value(), position);
+    named<QScrollBar>(f, "scrolllb")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(named<QScrollBar>(f, "scrolllb"), toEnd);
+    QCOMPARE(named<QScrollBar>(f, "scrolllb")->value(), position);
     // Any run of the handler would rewrite both.
     const QString untouched = QStringLiteral("untouched");
-    f.Label12->setText(untouched);
-    f.State.LeftWaveLength = -1;
+    named<QLabel>(f, "Label12")->setText(untouched);
 
-    beyond(*f.scrolllb);
+    beyond(*named<QScrollBar>(f, "scrolllb"));
     letEventLoopRun();
 
-    QCOMPARE(f.scrolllb->value(), position);
-    QCOMPARE(f.Label12->text(), untouched);
-    QCOMPARE(f.State.LeftWaveLength, -1.0);
+    QCOMPARE(named<QScrollBar>(f, "scrolllb")->value(), position);
+    QCOMPARE(named<QLabel>(f, "Label12")->text(), untouched);
+    QCOMPARE(f.state().LeftWaveLength, double(position));
 }
 
 void TwoWavePageTest::checkBoxesChooseDrawnLines_data()
@@ -481,10 +487,11 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
 
     TForm1& f = form();
     if (running) {
-        QTest::mouseClick(f.btn2, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
         QVERIFY(tickPairPage());
     }
-    QCheckBox* const boxes[] = {nullptr, f.chw1, f.chw2, f.chw3};
+    QCheckBox* const boxes[] = {nullptr, named<QCheckBox>(f, "chw1"), named<QCheckBox>(f, "chw2"),
+                                named<QCheckBox>(f, "chw3")};
     for (const int number : toggled) {
         QCheckBox* box = boxes[number];
         if (bySpace) {
@@ -495,12 +502,12 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
             clickBox(box);
         }
     }
-    QCOMPARE(f.chw1->isChecked(), red);
-    QCOMPARE(f.chw2->isChecked(), green);
-    QCOMPARE(f.chw3->isChecked(), sum);
-    QCOMPARE(f.Series1->lineVisible(), red);
-    QCOMPARE(f.Series2->lineVisible(), green);
-    QCOMPARE(f.Series5->lineVisible(), sum);
+    QCOMPARE(named<QCheckBox>(f, "chw1")->isChecked(), red);
+    QCOMPARE(named<QCheckBox>(f, "chw2")->isChecked(), green);
+    QCOMPARE(named<QCheckBox>(f, "chw3")->isChecked(), sum);
+    QCOMPARE(seriesNamed<LineSeries>(f, "Series1")->lineVisible(), red);
+    QCOMPARE(seriesNamed<LineSeries>(f, "Series2")->lineVisible(), green);
+    QCOMPARE(seriesNamed<LineSeries>(f, "Series5")->lineVisible(), sum);
 
     if (running) {
         // Hidden or not, every curve follows the clock, so a box checked again shows it as it is
@@ -508,14 +515,16 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
         QVERIFY(tickPairPage());
         verifyCurvesMatchState(f);
     } else {
-        for (const ChartSeries* series : {f.Series1, f.Series2, f.Series5})
+        for (const ChartSeries* series :
+             {seriesNamed<LineSeries>(f, "Series1"), seriesNamed<LineSeries>(f, "Series2"),
+              seriesNamed<LineSeries>(f, "Series5")})
             QCOMPARE(series->count(), 0);
         f.Timer1Timer();
         verifyCurvesMatchState(f);
     }
-    QCOMPARE(f.Series1->lineVisible(), red);
-    QCOMPARE(f.Series2->lineVisible(), green);
-    QCOMPARE(f.Series5->lineVisible(), sum);
+    QCOMPARE(seriesNamed<LineSeries>(f, "Series1")->lineVisible(), red);
+    QCOMPARE(seriesNamed<LineSeries>(f, "Series2")->lineVisible(), green);
+    QCOMPARE(seriesNamed<LineSeries>(f, "Series5")->lineVisible(), sum);
 }
 
 void TwoWavePageTest::anyBoxAppliesAllThree_data()
@@ -531,20 +540,23 @@ void TwoWavePageTest::anyBoxAppliesAllThree()
     QFETCH(int, clicked);
 
     TForm1& f = form();
-    QCheckBox* const boxes[] = {nullptr, f.chw1, f.chw2, f.chw3};
+    QCheckBox* const boxes[] = {nullptr, named<QCheckBox>(f, "chw1"), named<QCheckBox>(f, "chw2"),
+                                named<QCheckBox>(f, "chw3")};
     // The other two boxes change without a click, so their handlers never run; only the clicked
     // box's handler can bring the lines in line with them.
     for (int other = 1; other <= 3; ++other) {
         if (other != clicked)
             boxes[other]->setChecked(false);
     }
-    QVERIFY(f.Series1->lineVisible() && f.Series2->lineVisible() && f.Series5->lineVisible());
+    QVERIFY(seriesNamed<LineSeries>(f, "Series1")->lineVisible()
+            && seriesNamed<LineSeries>(f, "Series2")->lineVisible()
+            && seriesNamed<LineSeries>(f, "Series5")->lineVisible());
 
     clickBox(boxes[clicked]);
     QVERIFY(!boxes[clicked]->isChecked());
-    QVERIFY(!f.Series1->lineVisible());
-    QVERIFY(!f.Series2->lineVisible());
-    QVERIFY(!f.Series5->lineVisible());
+    QVERIFY(!seriesNamed<LineSeries>(f, "Series1")->lineVisible());
+    QVERIFY(!seriesNamed<LineSeries>(f, "Series2")->lineVisible());
+    QVERIFY(!seriesNamed<LineSeries>(f, "Series5")->lineVisible());
 }
 
 void TwoWavePageTest::visibilityChangeRedrawsOnlyWhenItChanges()
@@ -552,11 +564,11 @@ void TwoWavePageTest::visibilityChangeRedrawsOnlyWhenItChanges()
     TForm1& f = form();
     f.Timer1Timer();
     letEventLoopRun();
-    QSignalSpy redraws(f.Chart1, &Chart::redrawn);
+    QSignalSpy redraws(named<Chart>(f, "Chart1"), &Chart::redrawn);
 
-    clickBox(f.chw2);
+    clickBox(named<QCheckBox>(f, "chw2"));
     letEventLoopRun();
-    QVERIFY(!f.Series2->lineVisible());
+    QVERIFY(!seriesNamed<LineSeries>(f, "Series2")->lineVisible());
     QCOMPARE(redraws.count(), 1);
 
     f.chw1Click();
@@ -564,10 +576,10 @@ void TwoWavePageTest::visibilityChangeRedrawsOnlyWhenItChanges()
     letEventLoopRun();
     QCOMPARE(redraws.count(), 1);
 
-    f.chw3->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(f.chw3, Qt::Key_Space);
+    named<QCheckBox>(f, "chw3")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(named<QCheckBox>(f, "chw3"), Qt::Key_Space);
     letEventLoopRun();
-    QVERIFY(!f.Series5->lineVisible());
+    QVERIFY(!seriesNamed<LineSeries>(f, "Series5")->lineVisible());
     QCOMPARE(redraws.count(), 2);
 }
 
@@ -577,43 +589,43 @@ void TwoWavePageTest::realTimerTicksOneIntervalAfterStart()
 {
     TForm1& f = form();
     mPairTicks.reset();
-    QCOMPARE(f.Timer1->interval(), 100);
-    QSignalSpy ticks(f.Timer1, &QTimer::timeout);
-    QSignalSpy redraws(f.Chart1, &Chart::redrawn);
+    QCOMPARE(named<QTimer>(f, "Timer1")->interval(), 100);
+    QSignalSpy ticks(named<QTimer>(f, "Timer1"), &QTimer::timeout);
+    QSignalSpy redraws(named<Chart>(f, "Chart1"), &Chart::redrawn);
     // Measured from before the click, so that the figure is never less than the true interval.
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QVERIFY(ticks.wait(LongestWaitForTickMs));
     const qint64 firstTickMs = sinceStart.elapsed();
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     letEventLoopRun();
     QVERIFY2(firstTickMs >= EarliestTickMs,
              qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
     QCOMPARE(ticks.count(), 1);
     QCOMPARE(redraws.count(), 1);
-    QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, hex(f.State.SimTime).c_str());
+    QVERIFY2(f.state().SimTime == 0x1.999999999999ap-4, hex(f.state().SimTime).c_str());
     verifyCurvesMatchState(f);
 }
 
 void TwoWavePageTest::firstTickDrawsStandingWave()
 {
     TForm1& f = form();
-    QSignalSpy redraws(f.Chart1, &Chart::redrawn);
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    QSignalSpy redraws(named<Chart>(f, "Chart1"), &Chart::redrawn);
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QVERIFY(tickPairPage());
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     letEventLoopRun();
     QCOMPARE(redraws.count(), 1);
-    QVERIFY2(f.State.SimTime == 0x1.999999999999ap-4, hex(f.State.SimTime).c_str());
+    QVERIFY2(f.state().SimTime == 0x1.999999999999ap-4, hex(f.state().SimTime).c_str());
 
     verifyCurvesMatchState(f);
-    const ChartSeries& sum = *f.Series5;
+    const ChartSeries& sum = *seriesNamed<LineSeries>(f, "Series5");
     QVERIFY2(sum.point(0).y == 0, hex(sum.point(0).y).c_str());
     for (int node = 50; node <= LastX; node += 50)
         QVERIFY2(std::abs(sum.point(node).y) < 1e-12,
                  ("x = " + std::to_string(node) + ": " + hex(sum.point(node).y)).c_str());
-    const long double t = f.State.SimTime;
+    const long double t = f.state().SimTime;
     const double crest = static_cast<double>(40 * std::cos(2 * Pi * 30 * t / 100));
     QVERIFY2(std::abs(sum.point(25).y - crest) < 1e-9,
              (hex(sum.point(25).y) + " against " + hex(crest)).c_str());
@@ -639,11 +651,11 @@ void TwoWavePageTest::eachTickRefillsCurvesFromState()
 
     TForm1& f = form();
     if (keyBefore != Qt::Key_unknown) {
-        f.scrolllb->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(f.scrolllb, keyBefore);
+        named<QScrollBar>(f, "scrolllb")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(named<QScrollBar>(f, "scrolllb"), keyBefore);
     }
-    QCOMPARE(f.State.LeftWaveLength, leftWaveLength);
-    QSignalSpy redraws(f.Chart1, &Chart::redrawn);
+    QCOMPARE(f.state().LeftWaveLength, leftWaveLength);
+    QSignalSpy redraws(named<Chart>(f, "Chart1"), &Chart::redrawn);
     for (int tick = 0; tick < ticks; ++tick) {
         f.Timer1Timer();
         letEventLoopRun();
@@ -655,48 +667,48 @@ void TwoWavePageTest::eachTickRefillsCurvesFromState()
 void TwoWavePageTest::startAndStop()
 {
     TForm1& f = form();
-    QSignalSpy ticks(f.Timer1, &QTimer::timeout);
+    QSignalSpy ticks(named<QTimer>(f, "Timer1"), &QTimer::timeout);
 
     // A release away from the button is no click.
-    QTest::mousePress(f.btn2, Qt::LeftButton);
-    QTest::mouseRelease(f.btn2, Qt::LeftButton, {}, QPoint(-20, -20));
-    QVERIFY(!f.btn2->isChecked());
-    QCOMPARE(f.btn2->text(), QStringLiteral("Start"));
-    QVERIFY(!f.Timer1->isActive());
+    QTest::mousePress(named<QToolButton>(f, "btn2"), Qt::LeftButton);
+    QTest::mouseRelease(named<QToolButton>(f, "btn2"), Qt::LeftButton, {}, QPoint(-20, -20));
+    QVERIFY(!named<QToolButton>(f, "btn2")->isChecked());
+    QCOMPARE(named<QToolButton>(f, "btn2")->text(), QStringLiteral("Start"));
+    QVERIFY(!named<QTimer>(f, "Timer1")->isActive());
 
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
-    QVERIFY(f.btn2->isChecked());
-    QCOMPARE(f.btn2->text(), QStringLiteral("Stop"));
-    QVERIFY(f.Timer1->isActive());
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
+    QVERIFY(named<QToolButton>(f, "btn2")->isChecked());
+    QCOMPARE(named<QToolButton>(f, "btn2")->text(), QStringLiteral("Stop"));
+    QVERIFY(named<QTimer>(f, "Timer1")->isActive());
     letEventLoopRun();
     QCOMPARE(ticks.count(), 0);
-    QCOMPARE(f.Series5->count(), 0);
+    QCOMPARE(seriesNamed<LineSeries>(f, "Series5")->count(), 0);
 
     QVERIFY(tickPairPage());
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
-    QVERIFY(!f.btn2->isChecked());
-    QCOMPARE(f.btn2->text(), QStringLiteral("Start"));
-    QVERIFY(!f.Timer1->isActive());
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
+    QVERIFY(!named<QToolButton>(f, "btn2")->isChecked());
+    QCOMPARE(named<QToolButton>(f, "btn2")->text(), QStringLiteral("Start"));
+    QVERIFY(!named<QTimer>(f, "Timer1")->isActive());
     const int ticksWhenStopped = ticks.count();
-    const double simTime = f.State.SimTime;
-    const std::vector<CurvePoint> red = f.Series1->points();
-    const std::vector<CurvePoint> green = f.Series2->points();
-    const std::vector<CurvePoint> sum = f.Series5->points();
+    const double simTime = f.state().SimTime;
+    const std::vector<CurvePoint> red = seriesNamed<LineSeries>(f, "Series1")->points();
+    const std::vector<CurvePoint> green = seriesNamed<LineSeries>(f, "Series2")->points();
+    const std::vector<CurvePoint> sum = seriesNamed<LineSeries>(f, "Series5")->points();
 
     // A stopped timer has no tick to give.
     QVERIFY(!tickPairPage());
     QCOMPARE(ticks.count(), ticksWhenStopped);
-    QVERIFY(f.State.SimTime == simTime);
-    QCOMPARE(f.Series1->count(), CurvePointCount);
-    QVERIFY(samePoints(f.Series1->points(), red));
-    QVERIFY(samePoints(f.Series2->points(), green));
-    QVERIFY(samePoints(f.Series5->points(), sum));
+    QVERIFY(f.state().SimTime == simTime);
+    QCOMPARE(seriesNamed<LineSeries>(f, "Series1")->count(), CurvePointCount);
+    QVERIFY(samePoints(seriesNamed<LineSeries>(f, "Series1")->points(), red));
+    QVERIFY(samePoints(seriesNamed<LineSeries>(f, "Series2")->points(), green));
+    QVERIFY(samePoints(seriesNamed<LineSeries>(f, "Series5")->points(), sum));
 
     // Starting again goes on from the clock as it stands.
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QVERIFY(tickPairPage());
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
-    QVERIFY(f.State.SimTime > simTime);
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
+    QVERIFY(f.state().SimTime > simTime);
     verifyCurvesMatchState(f);
 }
 
@@ -712,22 +724,22 @@ void TwoWavePageTest::bothPagesShareTheClock()
     QFETCH(bool, twoWavePageFirst);
 
     TForm1& f = form();
-    QSignalSpy pairTicks(f.Timer1, &QTimer::timeout);
-    QSignalSpy singleTicks(f.Timer2, &QTimer::timeout);
+    QSignalSpy pairTicks(named<QTimer>(f, "Timer1"), &QTimer::timeout);
+    QSignalSpy singleTicks(named<QTimer>(f, "Timer2"), &QTimer::timeout);
     auto startSinglePage = [&f] {
-        f.PageControl1->setCurrentWidget(f.TabSheet1);
-        QTest::mouseClick(f.btn1, Qt::LeftButton);
-        f.PageControl1->setCurrentWidget(f.TabSheet2);
+        named<QTabWidget>(f, "PageControl1")->setCurrentWidget(named(f, "TabSheet1"));
+        QTest::mouseClick(named<QToolButton>(f, "btn1"), Qt::LeftButton);
+        named<QTabWidget>(f, "PageControl1")->setCurrentWidget(named(f, "TabSheet2"));
     };
     if (twoWavePageFirst) {
-        QTest::mouseClick(f.btn2, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
         startSinglePage();
     } else {
         startSinglePage();
-        QTest::mouseClick(f.btn2, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     }
-    QVERIFY(f.Timer1->isActive());
-    QVERIFY(f.Timer2->isActive());
+    QVERIFY(named<QTimer>(f, "Timer1")->isActive());
+    QVERIFY(named<QTimer>(f, "Timer2")->isActive());
 
     // One tick of each, in the order the pages were started.
     if (twoWavePageFirst) {
@@ -737,13 +749,13 @@ void TwoWavePageTest::bothPagesShareTheClock()
         QVERIFY(tickSinglePage());
         QVERIFY(tickPairPage());
     }
-    const double simTime = f.State.SimTime;
+    const double simTime = f.state().SimTime;
     QCOMPARE(pairTicks.count(), 1);
     QCOMPARE(singleTicks.count(), 1);
     QVERIFY2(simTime == 0x1.999999999999ap-3, hex(simTime).c_str());
 
     // This page drew at the clock as its own tick left it: 0.1 s when it ticked first, else 0.2 s.
-    WaveState atPairTick = f.State;
+    WaveState atPairTick = f.state();
     atPairTick.SimTime = twoWavePageFirst ? 0x1.999999999999ap-4 : 0x1.999999999999ap-3;
     verifyCurvesMatch(f, atPairTick);
 }
@@ -751,32 +763,32 @@ void TwoWavePageTest::bothPagesShareTheClock()
 void TwoWavePageTest::switchingTabsStartsAndStopsNothing()
 {
     TForm1& f = form();
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
-    f.PageControl1->setCurrentWidget(f.TabSheet1);
-    QTest::mouseClick(f.btn1, Qt::LeftButton);
-    QVERIFY(f.Timer1->isActive());
-    QVERIFY(f.Timer2->isActive());
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
+    named<QTabWidget>(f, "PageControl1")->setCurrentWidget(named(f, "TabSheet1"));
+    QTest::mouseClick(named<QToolButton>(f, "btn1"), Qt::LeftButton);
+    QVERIFY(named<QTimer>(f, "Timer1")->isActive());
+    QVERIFY(named<QTimer>(f, "Timer2")->isActive());
 
-    f.PageControl1->setCurrentIndex(1);
-    f.scrolllb->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(f.scrolllb, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(f.PageControl1->currentIndex(), 0);
-    QVERIFY(f.Timer1->isActive());
-    QVERIFY(f.Timer2->isActive());
-    QCOMPARE(f.btn2->text(), QStringLiteral("Stop"));
+    named<QTabWidget>(f, "PageControl1")->setCurrentIndex(1);
+    named<QScrollBar>(f, "scrolllb")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(named<QScrollBar>(f, "scrolllb"), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(named<QTabWidget>(f, "PageControl1")->currentIndex(), 0);
+    QVERIFY(named<QTimer>(f, "Timer1")->isActive());
+    QVERIFY(named<QTimer>(f, "Timer2")->isActive());
+    QCOMPARE(named<QToolButton>(f, "btn2")->text(), QStringLiteral("Stop"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(f.PageControl1->currentIndex(), 1);
-    QTest::mouseClick(f.btn2, Qt::LeftButton);
-    QVERIFY(!f.Timer1->isActive());
-    QVERIFY(f.Timer2->isActive());
+    QCOMPARE(named<QTabWidget>(f, "PageControl1")->currentIndex(), 1);
+    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
+    QVERIFY(!named<QTimer>(f, "Timer1")->isActive());
+    QVERIFY(named<QTimer>(f, "Timer2")->isActive());
 
-    f.PageControl1->setCurrentIndex(0);
-    f.PageControl1->setCurrentIndex(1);
-    QVERIFY(!f.Timer1->isActive());
-    QVERIFY(f.Timer2->isActive());
-    QCOMPARE(f.btn2->text(), QStringLiteral("Start"));
-    QCOMPARE(f.btn1->text(), QStringLiteral("Stop"));
+    named<QTabWidget>(f, "PageControl1")->setCurrentIndex(0);
+    named<QTabWidget>(f, "PageControl1")->setCurrentIndex(1);
+    QVERIFY(!named<QTimer>(f, "Timer1")->isActive());
+    QVERIFY(named<QTimer>(f, "Timer2")->isActive());
+    QCOMPARE(named<QToolButton>(f, "btn2")->text(), QStringLiteral("Start"));
+    QCOMPARE(named<QToolButton>(f, "btn1")->text(), QStringLiteral("Stop"));
 }
 
 QTEST_MAIN(TwoWavePageTest)

@@ -83,7 +83,7 @@ void WebLinkTest::refusedOpenReturnsFalseAndShowsNothing()
     TForm1 form;
     form.show();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
-    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    QTest::mouseClick(named<PictureBox>(form, "Image1"), Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(openErrorBoxes().isEmpty());
 }
@@ -93,13 +93,14 @@ void WebLinkTest::clickOnThePictureOpensTheMakersSite()
     TForm1 form;
     form.show();
     recordUrls();
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(150, 60));
+    QTest::mouseClick(named<PictureBox>(form, "Image1"), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(named<PictureBox>(form, "Image1"), Qt::LeftButton, {}, QPoint(150, 60));
     QCOMPARE(mRecorder->opened.size(), 2);  // each click opens the site anew
     QCOMPARE(mRecorder->opened.first(), QUrl(QStringLiteral("http://") + MakerSiteAddress));
     QVERIFY(!MakerSiteAddress.contains(QLatin1String("http")));
-    QCOMPARE(form.Image1->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(form.Image1->toolTip(), QStringLiteral("En plus, chez Tollmarek..."));
+    QCOMPARE(named<PictureBox>(form, "Image1")->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(named<PictureBox>(form, "Image1")->toolTip(),
+             QStringLiteral("En plus, chez Tollmarek..."));
 }
 
 void WebLinkTest::pressReleasedOutsideThePictureOpensNothing()
@@ -107,9 +108,9 @@ void WebLinkTest::pressReleasedOutsideThePictureOpensNothing()
     TForm1 form;
     form.show();
     recordUrls();
-    QTest::mousePress(form.Image1, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(200, 20));
-    QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mousePress(named<PictureBox>(form, "Image1"), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(named<PictureBox>(form, "Image1"), Qt::LeftButton, {}, QPoint(200, 20));
+    QTest::mouseClick(named<PictureBox>(form, "Image1"), Qt::RightButton, {}, QPoint(20, 20));
     QVERIFY(mRecorder->opened.isEmpty());
 }
 
@@ -117,9 +118,9 @@ void WebLinkTest::pictureIsLoadedAtItsNaturalSize()
 {
     TForm1 form;
     QVERIFY(openErrorBoxes().isEmpty());
-    QCOMPARE(form.Image1->geometry(), QRect(816, 344, 170, 80));
-    QCOMPARE(form.Image1->parentWidget(), form.TabSheet1);
-    const QImage picture = form.Image1->pixmap().toImage();
+    QCOMPARE(named<PictureBox>(form, "Image1")->geometry(), QRect(816, 344, 170, 80));
+    QCOMPARE(named<PictureBox>(form, "Image1")->parentWidget(), named(form, "TabSheet1"));
+    const QImage picture = named<PictureBox>(form, "Image1")->pixmap().toImage();
     QCOMPARE(picture.size(), QSize(170, 80));
     QCOMPARE(QColor(picture.pixel(2, 2)), QColor(Qt::white));
     for (int y : {0, 40, 79})
@@ -148,10 +149,10 @@ void WebLinkTest::missingPictureIsReportedAndStartUpGoesOn()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first()->text(), QStringLiteral("Resource piconde not found."));
     // The values were set before the picture was looked for; the window is whole.
-    QCOMPARE(form.State.SingleWaveLength, 100.0);
-    QCOMPARE(form.State.SingleAmplitude, 50.0);
-    QCOMPARE(form.Image1->size(), QSize(145, 81));
-    QVERIFY(form.Image1->pixmap().isNull());
+    QCOMPARE(form.state().SingleWaveLength, 100.0);
+    QCOMPARE(form.state().SingleAmplitude, 50.0);
+    QCOMPARE(named<PictureBox>(form, "Image1")->size(), QSize(145, 81));
+    QVERIFY(named<PictureBox>(form, "Image1")->pixmap().isNull());
 }
 
 QTEST_MAIN(WebLinkTest)

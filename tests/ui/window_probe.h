@@ -4,6 +4,7 @@
 // error boxes the program opens, where a scroll bar's parts lie for a real mouse click, the event
 // loop run as it runs after a handler, and ticks that come when a test says so.
 #include "bits.h"
+#include "widgets/chart.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,6 +19,17 @@ template <typename Control = QWidget>
 Control* named(const QObject& window, const QString& name)
 {
     return window.findChild<Control*>(name);
+}
+
+// A curve of the window by its name in the code ("Series3"), in whichever chart holds it.
+template <typename Series = ChartSeries>
+Series* seriesNamed(const QObject& window, const QString& name)
+{
+    for (const Chart* chart : window.findChildren<Chart*>()) {
+        if (ChartSeries* series = chart->series(name))
+            return static_cast<Series*>(series);
+    }
+    return nullptr;
 }
 
 // The message boxes shown now: the program opens none but its error box.

@@ -86,42 +86,45 @@ void WindowTest::opensOnTheFirstPageWithBothPagesStopped()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    QCOMPARE(form.PageControl1->geometry(), QRect(0, 0, 1001, 465));
-    QCOMPARE(form.PageControl1->count(), 2);
-    QCOMPARE(form.PageControl1->widget(0), form.TabSheet1);
-    QCOMPARE(form.PageControl1->tabText(0), QStringLiteral("Une onde"));
-    QCOMPARE(form.PageControl1->widget(1), form.TabSheet2);
-    QCOMPARE(form.PageControl1->tabText(1), QStringLiteral("Deux ondes"));
-    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
-    QVERIFY(form.TabSheet1->isVisible());
+    QCOMPARE(named<QTabWidget>(form, "PageControl1")->geometry(), QRect(0, 0, 1001, 465));
+    QCOMPARE(named<QTabWidget>(form, "PageControl1")->count(), 2);
+    QCOMPARE(named<QTabWidget>(form, "PageControl1")->widget(0), named(form, "TabSheet1"));
+    QCOMPARE(named<QTabWidget>(form, "PageControl1")->tabText(0), QStringLiteral("Une onde"));
+    QCOMPARE(named<QTabWidget>(form, "PageControl1")->widget(1), named(form, "TabSheet2"));
+    QCOMPARE(named<QTabWidget>(form, "PageControl1")->tabText(1), QStringLiteral("Deux ondes"));
+    QCOMPARE(named<QTabWidget>(form, "PageControl1")->currentWidget(), named(form, "TabSheet1"));
+    QVERIFY(named(form, "TabSheet1")->isVisible());
 
-    for (QTimer* timer : {form.Timer1, form.Timer2}) {
+    for (QTimer* timer : {named<QTimer>(form, "Timer1"), named<QTimer>(form, "Timer2")}) {
         QCOMPARE(timer->interval(), TickMs);
         QVERIFY(!timer->isActive());
     }
-    for (QToolButton* button : {form.btn1, form.btn2}) {
+    for (QToolButton* button :
+         {named<QToolButton>(form, "btn1"), named<QToolButton>(form, "btn2")}) {
         QVERIFY(!button->isChecked());
         QCOMPARE(button->text(), QStringLiteral("Start"));
     }
     for (const ChartSeries* series : std::initializer_list<const ChartSeries*>{
-             form.Series1, form.Series2, form.Series3, form.Series4, form.Series5})
+             seriesNamed<LineSeries>(form, "Series1"), seriesNamed<LineSeries>(form, "Series2"),
+             seriesNamed<LineSeries>(form, "Series3"), seriesNamed<PointSeries>(form, "Series4"),
+             seriesNamed<LineSeries>(form, "Series5")})
         QCOMPARE(series->count(), 0);
 }
 
 void WindowTest::formCreateGivesTheDefaults()
 {
     const TForm1 form;
-    QCOMPARE(form.State.SimTime, 0.0);
-    QCOMPARE(form.State.SingleWaveLength, 100.0);
-    QCOMPARE(form.State.LeftWaveLength, 100.0);
-    QCOMPARE(form.State.SingleSpeed, 30.0);
-    QCOMPARE(form.State.PairSpeed, 30.0);
-    QCOMPARE(form.State.SingleAmplitude, 50.0);
-    QCOMPARE(form.State.SinglePeriod, 0.0);
-    QCOMPARE(form.State.SingleFrequency, 0.0);
+    QCOMPARE(form.state().SimTime, 0.0);
+    QCOMPARE(form.state().SingleWaveLength, 100.0);
+    QCOMPARE(form.state().LeftWaveLength, 100.0);
+    QCOMPARE(form.state().SingleSpeed, 30.0);
+    QCOMPARE(form.state().PairSpeed, 30.0);
+    QCOMPARE(form.state().SingleAmplitude, 50.0);
+    QCOMPARE(form.state().SinglePeriod, 0.0);
+    QCOMPARE(form.state().SingleFrequency, 0.0);
     // Then the picture: loaded, at its own size.
-    QVERIFY(!form.Image1->pixmap().isNull());
-    QCOMPARE(form.Image1->size(), QSize(170, 80));
+    QVERIFY(!named<PictureBox>(form, "Image1")->pixmap().isNull());
+    QCOMPARE(named<PictureBox>(form, "Image1")->size(), QSize(170, 80));
 }
 
 void WindowTest::noHandlerRunsWhileTheWindowIsBuilt()
@@ -131,20 +134,22 @@ void WindowTest::noHandlerRunsWhileTheWindowIsBuilt()
     QVERIFY(openErrorBoxes().isEmpty());
 
     // Each of these would read otherwise had a change handler run on the stored positions.
-    QCOMPARE(form.Label1->text(), QStringLiteral("Amplitude: 50 u"));
-    QCOMPARE(form.Label2->text(), QStringLiteral("Longueur d'onde: 100 m"));
-    QCOMPARE(form.Label7->text(), QStringLiteral("c: 30 m/s"));
-    QCOMPARE(form.Label9->text(), QStringLiteral("3.3 s"));
-    QCOMPARE(form.Label11->text(), QStringLiteral("0,3 Hz"));
-    QCOMPARE(form.Label12->text(), QStringLiteral("Lambda = 100 m"));
+    QCOMPARE(named<QLabel>(form, "Label1")->text(), QStringLiteral("Amplitude: 50 u"));
+    QCOMPARE(named<QLabel>(form, "Label2")->text(), QStringLiteral("Longueur d'onde: 100 m"));
+    QCOMPARE(named<QLabel>(form, "Label7")->text(), QStringLiteral("c: 30 m/s"));
+    QCOMPARE(named<QLabel>(form, "Label9")->text(), QStringLiteral("3.3 s"));
+    QCOMPARE(named<QLabel>(form, "Label11")->text(), QStringLiteral("0,3 Hz"));
+    QCOMPARE(named<QLabel>(form, "Label12")->text(), QStringLiteral("Lambda = 100 m"));
     // A tick would have moved the clock, a click the captions.
-    QCOMPARE(form.State.SimTime, 0.0);
-    QCOMPARE(form.btn1->text(), QStringLiteral("Start"));
-    QCOMPARE(form.btn2->text(), QStringLiteral("Start"));
-    for (const QCheckBox* box : {form.chw1, form.chw2, form.chw3})
+    QCOMPARE(form.state().SimTime, 0.0);
+    QCOMPARE(named<QToolButton>(form, "btn1")->text(), QStringLiteral("Start"));
+    QCOMPARE(named<QToolButton>(form, "btn2")->text(), QStringLiteral("Start"));
+    for (const QCheckBox* box : {named<QCheckBox>(form, "chw1"), named<QCheckBox>(form, "chw2"),
+                                 named<QCheckBox>(form, "chw3")})
         QVERIFY(box->isChecked());
-    for (const ChartSeries* series :
-         std::initializer_list<const ChartSeries*>{form.Series1, form.Series2, form.Series5})
+    for (const ChartSeries* series : std::initializer_list<const ChartSeries*>{
+             seriesNamed<LineSeries>(form, "Series1"), seriesNamed<LineSeries>(form, "Series2"),
+             seriesNamed<LineSeries>(form, "Series5")})
         QVERIFY(series->lineVisible());
 }
 
@@ -235,9 +240,10 @@ void WindowTest::refusedTimerLeavesTheButtonDown()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     closeErrorBoxes();
-    form.PageControl1->setCurrentIndex(page);
-    QToolButton* button = page == 0 ? form.btn1 : form.btn2;
-    QTimer* timer = page == 0 ? form.Timer2 : form.Timer1;
+    named<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
+    QToolButton* button =
+        page == 0 ? named<QToolButton>(form, "btn1") : named<QToolButton>(form, "btn2");
+    QTimer* timer = page == 0 ? named<QTimer>(form, "Timer2") : named<QTimer>(form, "Timer1");
 
     // Qt refuses a negative interval, as the system would refuse a timer.
     timer->setInterval(-1);

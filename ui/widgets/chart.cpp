@@ -61,7 +61,8 @@ private:
 
 }  // namespace
 
-ChartSeries::ChartSeries(Chart& chart, QCPGraph& graph) : mChart(chart), mGraph(graph)
+ChartSeries::ChartSeries(Chart& chart, QCPGraph& graph, const QString& name)
+    : mChart(chart), mGraph(graph), mName(name)
 {
     mPoints.reserve(CurvePointCount);
 }
@@ -69,28 +70,13 @@ ChartSeries::ChartSeries(Chart& chart, QCPGraph& graph) : mChart(chart), mGraph(
 void ChartSeries::Clear()
 {
     mPoints.clear();
-    mUnsorted = false;
     mChart.markCurvesChanged();
 }
 
 void ChartSeries::Append(double x, double y)
 {
-    if (!mPoints.empty() && x < mPoints.back().x)
-        mUnsorted = true;
     mPoints.push_back({x, y});
     mChart.markCurvesChanged();
-}
-
-// The samplers append in the order of x; a point appended out of it takes its place after those
-// with the same x, as in QCustomPlot's own containers.
-const std::vector<CurvePoint>& ChartSeries::sorted() const
-{
-    if (mUnsorted) {
-        std::stable_sort(mPoints.begin(), mPoints.end(),
-                         [](const CurvePoint& a, const CurvePoint& b) { return a.x < b.x; });
-        mUnsorted = false;
-    }
-    return mPoints;
 }
 
 void ChartSeries::setLineVisible(bool visible)
@@ -168,24 +154,33 @@ void Chart::setPlotMargins(const QMargins& margins)
     markChanged();
 }
 
-LineSeries* Chart::addLineSeries(const QColor& color)
+LineSeries* Chart::addLineSeries(const QString& name, const QColor& color)
 {
     QCPGraph* graph = addGraph();
     graph->setLayer(mCurves);
     graph->setPen(QPen(color, LineWidth));
-    mSeries.emplace_back(new LineSeries(*this, *graph));
+    mSeries.emplace_back(new LineSeries(*this, *graph, name));
     return static_cast<LineSeries*>(mSeries.back().get());
 }
 
-PointSeries* Chart::addPointSeries(const QColor& fill, int halfSize)
+PointSeries* Chart::addPointSeries(const QString& name, const QColor& fill, int halfSize)
 {
     QCPGraph* graph = addGraph();
     graph->setLayer(mCurves);
     graph->setLineStyle(QCPGraph::lsNone);
     graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(Qt::black, LineWidth),
                                            QBrush(fill), 2 * halfSize));
-    mSeries.emplace_back(new PointSeries(*this, *graph));
+    mSeries.emplace_back(new PointSeries(*this, *graph, name));
     return static_cast<PointSeries*>(mSeries.back().get());
+}
+
+ChartSeries* Chart::series(const QString& name) const
+{
+    for (const auto& series : mSeries) {
+        if (series->name() == name)
+            return series.get();
+    }
+    return nullptr;
 }
 
 QRect Chart::plotArea() const { return axisRect()->rect() + AxisRectInFrame; }
@@ -252,7 +247,7 @@ QRect Chart::curvesBounds() const
         if (!series->drawn())
             continue;
         const QCPGraph& graph = series->mGraph;
-        const std::vector<CurvePoint>& points = series->sorted();
+        const std::vector<CurvePoint>& points = series->points();
         double lowest = std::numeric_limits<double>::infinity();
         double highest = -lowest;
         for (const CurvePoint& point : points) {
@@ -287,7 +282,7 @@ QCPRange Chart::pointsRange() const
     double lower = std::numeric_limits<double>::infinity();
     double upper = -lower;
     for (const auto& series : mSeries) {
-        const std::vector<CurvePoint>& points = series->sorted();
+        const std::vector<CurvePoint>& points = series->points();
         if (points.empty())
             continue;
         lower = std::min(lower, points.front().x);
@@ -358,7 +353,7 @@ void Chart::drawCurves(QPainter& painter)
         if (!series->drawn())
             continue;
         const QCPGraph& graph = series->mGraph;
-        const std::vector<CurvePoint>& points = series->sorted();
+        const std::vector<CurvePoint>& points = series->points();
         if (graph.lineStyle() == QCPGraph::lsLine) {
             mPolyline.clear();
             for (const CurvePoint& point : points) {

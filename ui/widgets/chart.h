@@ -11,7 +11,7 @@ class Chart;
 
 // One curve of a chart. Emptying it and appending points only mark the chart: it is drawn once,
 // after the handler that changed it has returned, never point by point and never half filled.
-// The points are kept in the order of x, as the curve is drawn.
+// The points are drawn in the order they come, which the samplers make the order of x.
 class ChartSeries : public CurveSink {
 public:
     void Clear() override;
@@ -25,22 +25,24 @@ public:
     bool drawn() const { return lineVisible() && !mPoints.empty(); }
 
     int count() const { return static_cast<int>(mPoints.size()); }
-    CurvePoint point(int index) const { return sorted()[index]; }
-    const std::vector<CurvePoint>& points() const { return sorted(); }
+    CurvePoint point(int index) const { return mPoints[static_cast<std::size_t>(index)]; }
+    const std::vector<CurvePoint>& points() const { return mPoints; }
+
+    // Its name in the code ("Series3"), by which a test finds it in its chart.
+    const QString& name() const { return mName; }
 
 protected:
-    ChartSeries(Chart& chart, QCPGraph& graph);
+    ChartSeries(Chart& chart, QCPGraph& graph, const QString& name);
 
 private:
     friend class Chart;
-    const std::vector<CurvePoint>& sorted() const;
 
     Chart& mChart;
     // QCustomPlot's graph holds the curve's pen, its markers and whether it is shown; the points
     // live here, where appending one is as cheap as a tick needs it to be.
     QCPGraph& mGraph;
-    mutable std::vector<CurvePoint> mPoints;
-    mutable bool mUnsorted = false;
+    std::vector<CurvePoint> mPoints;
+    QString mName;
 };
 
 // A polyline one layout pixel wide in the series' colour, without markers.
@@ -76,8 +78,10 @@ public:
     void setAxesVisible(bool visible);
     void setPlotMargins(const QMargins& margins);
 
-    LineSeries* addLineSeries(const QColor& color);
-    PointSeries* addPointSeries(const QColor& fill, int halfSize);
+    LineSeries* addLineSeries(const QString& name, const QColor& color);
+    PointSeries* addPointSeries(const QString& name, const QColor& fill, int halfSize);
+    // The series of that name, or none.
+    ChartSeries* series(const QString& name) const;
 
     // The plot area with its frame: the ends of both axes lie on the frame.
     QRect plotArea() const;

@@ -46,7 +46,7 @@ void TForm1::buildSingleWavePage()
     Chart2->setVerticalRange(-100, 100);
     Chart2->setIdleHorizontalRange(0, CurvePointCount - 1);
     Chart2->setPlotMargins(WavePlotMargins);
-    Series3 = Chart2->addLineSeries(Red);
+    Series3 = Chart2->addLineSeries(QStringLiteral("Series3"), Red);
 
     scrolla = makeScrollBar(page, "scrolla", Qt::Vertical, {784, 48, 17, 257}, 0, 100, 50);
 
@@ -56,7 +56,7 @@ void TForm1::buildSingleWavePage()
     Chart3->setVerticalRange(-100, 100);
     Chart3->setAxesVisible(false);
     Chart3->setPlotMargins(SourcePlotMargins);
-    Series4 = Chart3->addPointSeries(Red, SourceDotHalfSize);
+    Series4 = Chart3->addPointSeries(QStringLiteral("Series4"), Red, SourceDotHalfSize);
 
     scrolll = makeScrollBar(page, "scrolll", Qt::Horizontal, {176, 376, 160, 17}, 40, 200, 100);
 
@@ -83,52 +83,45 @@ void TForm1::buildSingleWavePage()
     setTabOrder(scrolll, scrollv);
 }
 
-void TForm1::btn1Click()
-{
-    const bool down = btn1->isChecked();
-    btn1->setText(down ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    switchTimer(*Timer2, down);
-}
+void TForm1::btn1Click() { startOrStop(*btn1, *Timer2); }
 
 void TForm1::scrollaChange()
 {
     const int amplitude = FullAmplitude - scrolla->value();
-    State.SingleAmplitude = amplitude;
+    mState.SingleAmplitude = amplitude;
     setLabelText(Label1, QStringLiteral("Amplitude: %1 u").arg(amplitude));
 }
 
+// From the first change on the labels under the bars show the number alone, without their
+// start-up words.
 void TForm1::scrolllChange()
 {
-    State.SingleWaveLength = scrolll->value();
-    State.UpdateSinglePeriod();
-    // From the first change on the label shows the number alone, without its start-up words.
-    setLabelText(Label2, QStringLiteral("%1 m").arg(scrolll->value()));
-    setLabelText(Label3, Label2->text());
-    showPeriodAndFrequency();
+    mState.SingleWaveLength = scrolll->value();
+    showSingleWaveSetting(Label2, Label3, QStringLiteral("%1 m").arg(scrolll->value()));
 }
 
 void TForm1::scrollvChange()
 {
-    State.SingleSpeed = scrollv->value();
-    State.UpdateSinglePeriod();
-    setLabelText(Label7, QStringLiteral("%1 m/s").arg(scrollv->value()));
-    setLabelText(Label6, Label7->text());
-    showPeriodAndFrequency();
+    mState.SingleSpeed = scrollv->value();
+    showSingleWaveSetting(Label7, Label6, QStringLiteral("%1 m/s").arg(scrollv->value()));
+}
+
+void TForm1::showSingleWaveSetting(QLabel* underBars, QLabel* inBox, const QString& text)
+{
+    mState.UpdateSinglePeriod();
+    setLabelText(underBars, text);
+    setLabelText(inBox, underBars->text());
+    setLabelText(
+        Label9, formatThreeDecimals(mState.SinglePeriod, mDecimalSeparator) + QStringLiteral(" s"));
+    setLabelText(Label11,
+                 formatThreeDecimals(mState.SingleFrequency, mDecimalSeparator)
+                     + QStringLiteral(" Hz"));
 }
 
 void TForm1::Timer2Timer()
 {
-    State.AdvanceClock();
+    mState.AdvanceClock();
     Series3->Clear();
-    sin3(State.SimTime, State.SingleWaveLength, State.SingleSpeed, State.SingleAmplitude, *Series3,
-         *Series4);
-}
-
-void TForm1::showPeriodAndFrequency()
-{
-    setLabelText(Label9,
-                 formatThreeDecimals(State.SinglePeriod, mDecimalSeparator) + QStringLiteral(" s"));
-    setLabelText(Label11,
-                 formatThreeDecimals(State.SingleFrequency, mDecimalSeparator)
-                     + QStringLiteral(" Hz"));
+    sin3(mState.SimTime, mState.SingleWaveLength, mState.SingleSpeed, mState.SingleAmplitude,
+         *Series3, *Series4);
 }

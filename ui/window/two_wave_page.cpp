@@ -48,9 +48,9 @@ void TForm1::buildTwoWavePage()
     Chart1->setIdleHorizontalRange(0, CurvePointCount - 1);
     Chart1->setPlotMargins(PairPlotMargins);
     // Drawn in this order, so that the sum lies over the green wave and the green over the red.
-    Series1 = Chart1->addLineSeries(Red);
-    Series2 = Chart1->addLineSeries(Green);
-    Series5 = Chart1->addLineSeries(Blue);
+    Series1 = Chart1->addLineSeries(QStringLiteral("Series1"), Red);
+    Series2 = Chart1->addLineSeries(QStringLiteral("Series2"), Green);
+    Series5 = Chart1->addLineSeries(QStringLiteral("Series5"), Blue);
 
     scrolllb = makeScrollBar(page, "scrolllb", Qt::Horizontal, {360, 384, 153, 17}, 20, 200, 100);
 
@@ -69,16 +69,11 @@ void TForm1::buildTwoWavePage()
     setTabOrder(chw2, chw3);
 }
 
-void TForm1::btn2Click()
-{
-    const bool down = btn2->isChecked();
-    btn2->setText(down ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    switchTimer(*Timer1, down);
-}
+void TForm1::btn2Click() { startOrStop(*btn2, *Timer1); }
 
 void TForm1::scrolllbChange()
 {
-    State.LeftWaveLength = scrolllb->value();
+    mState.LeftWaveLength = scrolllb->value();
     setLabelText(Label12, QStringLiteral("lambda = %1 m").arg(scrolllb->value()));
 }
 
@@ -96,9 +91,9 @@ void TForm1::showCheckedCurves()
 
 void TForm1::Timer1Timer()
 {
-    State.AdvanceClock();
+    mState.AdvanceClock();
     Series5->Clear();
     Series1->Clear();
     Series2->Clear();
-    interf(State, *Series1, *Series2, *Series5);
+    interf(mState, *Series1, *Series2, *Series5);
 }

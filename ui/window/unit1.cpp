@@ -150,19 +150,21 @@ void TForm1::installStartStopKey()
 
 void TForm1::FormCreate()
 {
-    State.SetDefaults();
+    mState.SetDefaults();
     Image1->loadResource(QStringLiteral("piconde"));
 }
 
-void TForm1::switchTimer(QTimer& timer, bool on)
+void TForm1::startOrStop(QToolButton& button, QTimer& timer)
 {
-    if (!on) {
+    const bool down = button.isChecked();
+    button.setText(down ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    if (!down) {
         timer.stop();
         return;
     }
     timer.start();
-    // A refused timer still reports itself active in Qt 6; only its id tells. The caller has
-    // already set its button's caption, which stays as it is.
+    // A refused timer still reports itself active in Qt 6; only its id tells. The caption is set
+    // already, and stays as it is.
     if (timer.timerId() <= 0)
         throw std::runtime_error("Not enough timers available");
 }

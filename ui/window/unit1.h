@@ -18,8 +18,9 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 
-// The one window. It owns both pages' controls, both timers and the one WaveState; the
-// controls and handlers are public so that tests drive and inspect them as the program does.
+// The one window. It owns both pages' controls, both timers and the one WaveState. Each control
+// has its name in the code as its object name, by which tests and screen readers find it; the
+// handlers keep the names of the form's design.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +30,49 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    WaveState State;
+    // The simulation values, as the handlers have left them.
+    const WaveState& state() const { return mState; }
+
+    // Runs once, after the window is built and before it is first shown.
+    void FormCreate();
+    void Image1Click();
+
+    void btn1Click();
+    void scrollaChange();
+    void scrolllChange();
+    void scrollvChange();
+    void Timer2Timer();
+
+    void btn2Click();
+    void scrolllbChange();
+    void chw1Click();
+    void chw2Click();
+    void chw3Click();
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Each page's controls, in its stored state: single_wave_page.cpp and two_wave_page.cpp.
+    void buildSingleWavePage();
+    void buildTwoWavePage();
+    void connectHandlers();
+    // What a screen reader says of each control (accessibility.cpp).
+    void describeControls();
+    void installStartStopKey();
+    // What both Start/Stop buttons do: the caption, then the page's timer.
+    static void startOrStop(QToolButton& button, QTimer& timer);
+    // What a change of wavelength or speed shows, once its field is set: the new value in its
+    // label under the bars and in the box, then period and frequency.
+    void showSingleWaveSetting(QLabel* underBars, QLabel* inBox, const QString& text);
+    void showCheckedCurves();
+
+    template <typename Sender, typename Signal>
+    void route(Sender* sender, Signal signal, void (TForm1::*handler)());
+
+    WaveState mState;
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
@@ -73,43 +116,6 @@ public:
     LineSeries* Series1;
     LineSeries* Series2;
     LineSeries* Series5;
-
-    // Runs once, after the window is built and before it is first shown.
-    void FormCreate();
-    void Image1Click();
-
-    void btn1Click();
-    void scrollaChange();
-    void scrolllChange();
-    void scrollvChange();
-    void Timer2Timer();
-
-    void btn2Click();
-    void scrolllbChange();
-    void chw1Click();
-    void chw2Click();
-    void chw3Click();
-    void Timer1Timer();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    // Each page's controls, in its stored state: single_wave_page.cpp and two_wave_page.cpp.
-    void buildSingleWavePage();
-    void buildTwoWavePage();
-    void connectHandlers();
-    // What a screen reader says of each control (accessibility.cpp).
-    void describeControls();
-    void installStartStopKey();
-    void showCheckedCurves();
-    void showPeriodAndFrequency();
-    // A timer the system refuses is an error for the error box.
-    static void switchTimer(QTimer& timer, bool on);
-
-    template <typename Sender, typename Signal>
-    void route(Sender* sender, Signal signal, void (TForm1::*handler)());
 
     // Read at start-up and again when the regional settings change.
     QString mDecimalSeparator;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "extended_bits.h"
+#include "extended_operations.h"
 
 #include <cstdint>
+#include <cstring>
 
 // Extended precision computed with integers alone, the same on every processor: a 64-bit
 // significand, the x87's exponent range with its subnormals and infinities, and each operation
@@ -35,12 +37,88 @@ public:
     constexpr ExtendedBits bits() const { return mBits; }
 
     constexpr Extended operator-() const { return fromBits(mBits.negated()); }
-    friend Extended operator+(Extended a, Extended b);
-    friend Extended operator-(Extended a, Extended b);
-    friend Extended operator*(Extended a, Extended b);
-    friend Extended operator/(Extended a, Extended b);
+    friend Extended operator+(Extended a, Extended b)
+    {
+        return fromBits(extended_operations::add(a.mBits, b.mBits));
+    }
+    friend Extended operator-(Extended a, Extended b)
+    {
+        return fromBits(extended_operations::add(a.mBits, b.mBits.negated()));
+    }
+    friend Extended operator*(Extended a, Extended b)
+    {
+        return fromBits(extended_operations::multiply(a.mBits, b.mBits));
+    }
+    friend Extended operator/(Extended a, Extended b)
+    {
+        return fromBits(extended_operations::divide(a.mBits, b.mBits));
+    }
     friend Extended sin(Extended x);
 
 private:
+    // The rare kinds of double: zero, subnormal, infinite, NaN (extended.cpp).
+    static ExtendedBits fromUnusualDouble(std::uint64_t bits);
     ExtendedBits mBits;
 };
+
+inline Extended::Extended(int value)
+{
+    if (value == 0)
+        return;
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const int shift = wide::leadingZeros(magnitude);
+    mBits = ExtendedBits::normal(value < 0, 63 - shift, magnitude << shift);
+}
+
+inline Extended::Extended(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff) [[unlikely]] {
+        mBits = fromUnusualDouble(bits);
+        return;
+    }
+    // The hidden bit made explicit, at the top of the significand.
+    const std::uint64_t significand = ((bits << 11) | ExtendedBits::LeadingBit);
+    mBits = ExtendedBits::normal((bits >> 63) != 0, biased - 1023, significand);
+}
+
+inline Extended::operator double() const
+{
+    using namespace extended_operations;
+    const u64 sign = mBits.negative() ? u64{1} << 63 : 0;
+    u64 bits;
+    if (!ordinary(mBits)) [[unlikely]] {
+        if (mBits.isNaN())
+            bits = sign | (u64{0x7ff} << 52) | (u64{1} << 51)
+                | ((mBits.significand & ~ExtendedBits::LeadingBit) >> 11);
+        else if (mBits.isInfinite())
+            bits = sign | (u64{0x7ff} << 52);
+        else
+            bits = sign;
+    } else {
+        const Unpacked x = unpack(mBits);
+        const int biased = x.exponent + 63 + 1023;  // of the double
+        if (biased >= 0x7ff) {
+            bits = sign | (u64{0x7ff} << 52);
+        } else {
+            // The 53 bits kept (fewer for a subnormal double, whose unit is 2^-1074) above bit 64
+            // of m.
+            const int shift = biased >= 1 ? 11 : 11 + 1 - biased;
+            const u128 m = shiftRightSticky(u128{x.significand} << 64, shift);
+            u64 kept = high(m);
+            const u64 rest = low(m);
+            if (rest > Half || (rest == Half && (kept & 1) != 0))
+                ++kept;
+            // The hidden bit lands on the exponent's lowest bit, so a carry out of the significand
+            // moves the exponent up by itself, to infinity if need be, and a subnormal that rounds
+            // up to 2^52 becomes the smallest normal.
+            bits = sign | (biased >= 1 ? (u64(biased - 1) << 52) + kept : kept);
+        }
+    }
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}

@@ -43,8 +43,9 @@ void interf(const WaveState& state, CurveSink& right, CurveSink& left, CurveSink
     const Extended bRight = ((TwoPi * c) * t) / lambdaRight;
     const Extended bLeft = ((TwoPi * c) * t) / lambdaLeft;
     for (int i = 0; i <= LastX; ++i) {
-        const Extended aRight = (i * TwoPi) / lambdaRight;
-        const Extended aLeft = (i * TwoPi) / lambdaLeft;
+        const Extended angle = i * TwoPi;  // the same product for both waves
+        const Extended aRight = angle / lambdaRight;
+        const Extended aLeft = angle / lambdaLeft;
         const double y1 = static_cast<double>(sin(aRight - bRight) * amplitude);
         const double y2 = static_cast<double>(sin(aLeft + bLeft) * amplitude);
         const double s = y1 + y2;  // a double addition of the two rounded values

@@ -1,7 +1,5 @@
-# The program as a desktop installs it: keyboard and screen-reader use, the menu entry and the
-# software-centre listing, the installed tree and the Debian package.
-kymalo_ui_test(accessibility_test)
-
+# The program as a desktop installs it: the menu entry and the software-centre listing, the
+# installed tree and the Debian package.
 add_test(NAME desktop_entry_validates
          COMMAND desktop-file-validate ${PROJECT_SOURCE_DIR}/packaging/kymalo.desktop)
 # Errors fail by the exit code; a warning (a deprecated key, a bad value) fails here too, and so

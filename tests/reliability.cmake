@@ -24,7 +24,6 @@ set_tests_properties(${KYMALO_MONKEY_TESTS} soak_test PROPERTIES LABELS reliabil
 # The window under other environments. Each run names what it must find: the decimal separator of
 # the locale, the device pixel ratio of the screen, the font that is hidden.
 kymalo_window_test_program(environment_test)
-set(KYMALO_PLAIN_ENVIRONMENT QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${KYMALO_TEST_RUNTIME_DIR})
 set(KYMALO_NO_FREESANS_CONFIG ${CMAKE_CURRENT_SOURCE_DIR}/env/no_freesans.conf)
 # Runs both the window's checks and the real program under one environment: NAME, then assignments.
 function(kymalo_environment_case name)

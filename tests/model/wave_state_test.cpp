@@ -90,15 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{36000, 0x1.c1fffffffed49p+11}),  // an hour: 2.2e-9 below 3600
     [](const auto& testCase) { return "ticks" + std::to_string(testCase.param.ticks); });
 
-TEST(WaveState, AnHourOfTicksLagsBehind3600ByAbout2e9)
-{
-    WaveState state;
-    state.SetDefaults();
-    for (int i = 0; i < 36000; ++i)
-        state.AdvanceClock();
-    EXPECT_NEAR(3600 - state.SimTime, 2.2e-9, 0.05e-9);
-}
-
 struct PeriodCase {
     double waveLength;
     double speed;

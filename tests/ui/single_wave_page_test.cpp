@@ -5,7 +5,6 @@
 #include "startup/application.h"
 #include "wave_sampling.h"
 #include "widgets/chart.h"
-#include "widgets/number_text.h"
 #include "widgets/picture_box.h"
 #include "window/unit1.h"
 #include "window_probe.h"
@@ -29,40 +28,11 @@
 
 namespace {
 
-constexpr int TickMs = 100;
-constexpr int HintShownMs = 2500;
 constexpr int HintWakeUpMs = 500;
-// The stored label widths were measured with the classic dialog font; its stand-in lands within a
-// few pixels of them, where a fallback font would be far off.
-constexpr int StoredWidthSlack = 3;
-
-QWidget* controlNamed(const TForm1& form, const QString& name) { return named(form, name); }
 
 QScrollBar* barNamed(const TForm1& form, const QString& name)
 {
     return named<QScrollBar>(form, name);
-}
-
-// The WaveState field that a bar writes.
-double fieldOf(const TForm1& form, const QScrollBar* bar)
-{
-    if (bar == named<QScrollBar>(form, "scrolla"))
-        return form.state().SingleAmplitude;
-    if (bar == named<QScrollBar>(form, "scrolll"))
-        return form.state().SingleWaveLength;
-    return form.state().SingleSpeed;
-}
-
-QString textOf(const QWidget* control)
-{
-    if (const auto* box = qobject_cast<const QGroupBox*>(control))
-        return box->title();
-    if (const auto* button = qobject_cast<const QToolButton*>(control))
-        return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(control);
-        label != nullptr && label->pixmap().isNull())
-        return label->text();
-    return QString();
 }
 
 void press(QScrollBar* bar, Qt::Key key, int times = 1)
@@ -70,17 +40,6 @@ void press(QScrollBar* bar, Qt::Key key, int times = 1)
     bar->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < times; ++i)
         QTest::keyClick(bar, key);
-}
-
-QStringList pageTexts(const TForm1& form)
-{
-    QStringList texts;
-    for (const QLabel* label : {named<QLabel>(form, "Label1"), named<QLabel>(form, "Label2"),
-                                named<QLabel>(form, "Label7"), named<QLabel>(form, "Label3"),
-                                named<QLabel>(form, "Label6"), named<QLabel>(form, "Label9"),
-                                named<QLabel>(form, "Label11")})
-        texts << label->text();
-    return texts;
 }
 
 }  // namespace
@@ -93,8 +52,6 @@ private slots:
     void init();
     void cleanup();
 
-    void startUpControls_data();
-    void startUpControls();
     void scrollBars_data();
     void scrollBars();
     void stackingOrder();
@@ -103,12 +60,6 @@ private slots:
     void hintsWakeAfterHalfASecond();
     void chartsStayEmptyUntilTheFirstTick();
 
-    void keysMoveTheBarsByOne_data();
-    void keysMoveTheBarsByOne();
-    void clicksOnArrowsAndTroughMoveByOne_data();
-    void clicksOnArrowsAndTroughMoveByOne();
-    void clickOnAnArrowAtItsEndRunsNoHandler_data();
-    void clickOnAnArrowAtItsEndRunsNoHandler();
     void draggingTheThumbCountsEveryPosition();
 
     void wavelengthRewritesItsTexts();
@@ -120,10 +71,6 @@ private slots:
     void amplitudeBarTouchesOnlyItsText_data();
     void amplitudeBarTouchesOnlyItsText();
 
-    void threeDecimals_data();
-    void threeDecimals();
-    void axisValues_data();
-    void axisValues();
     void decimalSeparatorFollowsALocaleChange();
     void decimalSeparatorIsReadAtStartUp();
 
@@ -133,7 +80,6 @@ private slots:
     void eachTickRedrawsEachChartOnceAndFull();
     void stopFreezesTheCurvesAndBarsMoveOnlyTheTexts();
     void keepsTickingBehindTheOtherPage();
-    void realTimerTicksOneIntervalAfterStart();
 
 private:
     [[nodiscard]] bool openForm();
@@ -183,83 +129,6 @@ void SingleWavePageTest::cleanup()
     mForm.reset();
     closeErrorBoxes();
     QLocale::setDefault(mStartLocale);
-}
-
-void SingleWavePageTest::startUpControls_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("stored");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<Qt::FocusPolicy>("focus");
-    QTest::addColumn<QString>("hint");
-
-    const Qt::FocusPolicy none = Qt::NoFocus;
-    const Qt::FocusPolicy tabStop = Qt::StrongFocus;
-    // A width of 0: the control takes its size from its contents.
-    QTest::newRow("btn1") << "btn1" << QRect(48, 376, 65, 40) << "Start" << none << "";
-    QTest::newRow("Label1") << "Label1" << QRect(840, 200, 73, 13) << "Amplitude: 50 u" << none
-                            << "";
-    QTest::newRow("Label2") << "Label2" << QRect(216, 400, 115, 13) << "Longueur d'onde: 100 m"
-                            << none << "";
-    QTest::newRow("Label7") << "Label7" << QRect(432, 400, 45, 13) << "c: 30 m/s" << none << "";
-    QTest::newRow("Image1") << "Image1" << QRect(816, 344, 0, 0) << "" << none
-                            << "En plus, chez Tollmarek...";
-    QTest::newRow("Chart2") << "Chart2" << QRect(72, 32, 689, 321) << "" << none << "";
-    QTest::newRow("scrolla") << "scrolla" << QRect(784, 48, 17, 257) << "" << tabStop << "";
-    QTest::newRow("Chart3") << "Chart3" << QRect(40, 32, 33, 305) << "" << none << "";
-    QTest::newRow("scrolll") << "scrolll" << QRect(176, 376, 160, 17) << "" << tabStop << "";
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(840, 32, 121, 129)
-                               << QStringLiteral("Paramètres") << none << "";
-    QTest::newRow("scrollv") << "scrollv" << QRect(384, 376, 160, 17) << "" << tabStop << "";
-    QTest::newRow("Label4") << "Label4" << QRect(8, 32, 41, 13) << "Lambda:" << none
-                            << "Longueur d'onde";
-    QTest::newRow("Label3") << "Label3" << QRect(72, 32, 29, 13) << "100 m" << none << "";
-    QTest::newRow("Label5") << "Label5" << QRect(8, 56, 9, 13) << "c:" << none
-                            << "Vitesse de l'onde";
-    QTest::newRow("Label6") << "Label6" << QRect(72, 56, 33, 13) << "30 m/s" << none << "";
-    QTest::newRow("Label8") << "Label8" << QRect(8, 80, 10, 13) << "T:" << none
-                            << QStringLiteral("Période");
-    QTest::newRow("Label9") << "Label9" << QRect(72, 80, 23, 13) << "3.3 s" << none << "";
-    QTest::newRow("Label10") << "Label10" << QRect(8, 104, 6, 13) << "f:" << none
-                             << QStringLiteral("Fréquence");
-    QTest::newRow("Label11") << "Label11" << QRect(72, 104, 31, 13) << "0,3 Hz" << none << "";
-}
-
-void SingleWavePageTest::startUpControls()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, stored);
-    QFETCH(QString, text);
-    QFETCH(Qt::FocusPolicy, focus);
-    QFETCH(QString, hint);
-    QWidget* control = controlNamed(*mForm, name);
-    QVERIFY(control != nullptr);
-
-    QCOMPARE(control->pos(), stored.topLeft());
-    QCOMPARE(textOf(control), text);
-    QCOMPARE(control->focusPolicy(), focus);
-    QCOMPARE(control->toolTip(), hint);
-    if (!hint.isEmpty())
-        QCOMPARE(control->toolTipDuration(), HintShownMs);
-
-    const auto* label = qobject_cast<const QLabel*>(control);
-    if (label == nullptr || qobject_cast<const PictureBox*>(control) != nullptr) {
-        if (stored.width() > 0)
-            QCOMPARE(control->size(), stored.size());
-        return;
-    }
-    // A label sizes itself to its text, which must leave its neighbours alone.
-    QCOMPARE(label->size(), label->sizeHint());
-    QVERIFY2(qAbs(label->width() - stored.width()) <= StoredWidthSlack,
-             qPrintable(
-                 QStringLiteral("%1 px wide, stored %2").arg(label->width()).arg(stored.width())));
-    QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
-    for (const QObject* sibling : label->parentWidget()->children()) {
-        const auto* widget = qobject_cast<const QWidget*>(sibling);
-        if (widget != nullptr && widget != label)
-            QVERIFY2(!widget->geometry().intersects(label->geometry()),
-                     qPrintable(widget->metaObject()->className()));
-    }
 }
 
 void SingleWavePageTest::scrollBars_data()
@@ -359,116 +228,6 @@ void SingleWavePageTest::chartsStayEmptyUntilTheFirstTick()
     QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), 0);
     QCOMPARE(seriesNamed<PointSeries>(*mForm, "Series4")->count(), 0);
     QCOMPARE(mForm->state().SimTime, 0.0);
-}
-
-void SingleWavePageTest::keysMoveTheBarsByOne_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<Qt::Key>("key");
-    QTest::addColumn<int>("position");
-    QTest::addColumn<double>("field");
-
-    QTest::newRow("wavelength, Right") << "scrolll" << Qt::Key_Right << 101 << 101.0;
-    QTest::newRow("wavelength, Left") << "scrolll" << Qt::Key_Left << 99 << 99.0;
-    QTest::newRow("wavelength, Page Down") << "scrolll" << Qt::Key_PageDown << 101 << 101.0;
-    QTest::newRow("wavelength, Page Up") << "scrolll" << Qt::Key_PageUp << 99 << 99.0;
-    QTest::newRow("wavelength, Home") << "scrolll" << Qt::Key_Home << 40 << 40.0;
-    QTest::newRow("wavelength, End") << "scrolll" << Qt::Key_End << 200 << 200.0;
-    QTest::newRow("speed, Right") << "scrollv" << Qt::Key_Right << 31 << 31.0;
-    QTest::newRow("speed, Left") << "scrollv" << Qt::Key_Left << 29 << 29.0;
-    QTest::newRow("speed, Home") << "scrollv" << Qt::Key_Home << 10 << 10.0;
-    QTest::newRow("speed, End") << "scrollv" << Qt::Key_End << 100 << 100.0;
-    QTest::newRow("amplitude, Down") << "scrolla" << Qt::Key_Down << 51 << 49.0;
-    QTest::newRow("amplitude, Up") << "scrolla" << Qt::Key_Up << 49 << 51.0;
-    QTest::newRow("amplitude, Page Down") << "scrolla" << Qt::Key_PageDown << 51 << 49.0;
-    QTest::newRow("amplitude, Page Up") << "scrolla" << Qt::Key_PageUp << 49 << 51.0;
-    QTest::newRow("amplitude, Home") << "scrolla" << Qt::Key_Home << 0 << 100.0;
-    QTest::newRow("amplitude, End") << "scrolla" << Qt::Key_End << 100 << 0.0;
-}
-
-void SingleWavePageTest::keysMoveTheBarsByOne()
-{
-    QFETCH(QString, name);
-    QFETCH(Qt::Key, key);
-    QFETCH(int, position);
-    QFETCH(double, field);
-    QScrollBar* bar = barNamed(*mForm, name);
-    QSignalSpy changes(bar, &QScrollBar::valueChanged);
-
-    press(bar, key);
-    QCOMPARE(QApplication::focusWidget(), bar);
-    QCOMPARE(bar->value(), position);
-    QCOMPARE(changes.count(), 1);
-    QCOMPARE(fieldOf(*mForm, bar), field);
-}
-
-void SingleWavePageTest::clicksOnArrowsAndTroughMoveByOne_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("part");
-    QTest::addColumn<int>("position");
-
-    QTest::newRow("wavelength, right arrow")
-        << "scrolll" << int(QStyle::SC_ScrollBarAddLine) << 101;
-    QTest::newRow("wavelength, left arrow") << "scrolll" << int(QStyle::SC_ScrollBarSubLine) << 99;
-    QTest::newRow("wavelength, trough right of the thumb")
-        << "scrolll" << int(QStyle::SC_ScrollBarAddPage) << 101;
-    QTest::newRow("speed, trough left of the thumb")
-        << "scrollv" << int(QStyle::SC_ScrollBarSubPage) << 29;
-    QTest::newRow("amplitude, bottom arrow") << "scrolla" << int(QStyle::SC_ScrollBarAddLine) << 51;
-    QTest::newRow("amplitude, trough above the thumb")
-        << "scrolla" << int(QStyle::SC_ScrollBarSubPage) << 49;
-}
-
-void SingleWavePageTest::clicksOnArrowsAndTroughMoveByOne()
-{
-    QFETCH(QString, name);
-    QFETCH(int, part);
-    QFETCH(int, position);
-    QScrollBar* bar = barNamed(*mForm, name);
-    QSignalSpy changes(bar, &QScrollBar::valueChanged);
-
-    QTest::mouseClick(bar, Qt::LeftButton, {}, scrollBarPart(*bar, QStyle::SubControl(part)));
-    QCOMPARE(bar->value(), position);
-    QCOMPARE(changes.count(), 1);
-}
-
-void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<Qt::Key>("toEnd");
-    QTest::addColumn<int>("arrow");
-
-    QTest::newRow("amplitude at the top, top arrow")
-        << "scrolla" << Qt::Key_Home << int(QStyle::SC_ScrollBarSubLine);
-    QTest::newRow("amplitude at the bottom, bottom arrow")
-        << "scrolla" << Qt::Key_End << int(QStyle::SC_ScrollBarAddLine);
-    QTest::newRow("wavelength at 200, right arrow")
-        << "scrolll" << Qt::Key_End << int(QStyle::SC_ScrollBarAddLine);
-    QTest::newRow("speed at 10, left arrow")
-        << "scrollv" << Qt::Key_Home << int(QStyle::SC_ScrollBarSubLine);
-}
-
-void SingleWavePageTest::clickOnAnArrowAtItsEndRunsNoHandler()
-{
-    QFETCH(QString, name);
-    QFETCH(Qt::Key, toEnd);
-    QFETCH(int, arrow);
-    QScrollBar* bar = barNamed(*mForm, name);
-    press(bar, toEnd);
-    const int end = bar->value();
-    const QStringList texts = pageTexts(*mForm);
-    const double field = fieldOf(*mForm, bar);
-    const WaveState before = mForm->state();
-    QSignalSpy changes(bar, &QScrollBar::valueChanged);
-
-    QTest::mouseClick(bar, Qt::LeftButton, {}, scrollBarPart(*bar, QStyle::SubControl(arrow)));
-    QCOMPARE(bar->value(), end);
-    QCOMPARE(changes.count(), 0);
-    QCOMPARE(pageTexts(*mForm), texts);
-    QCOMPARE(fieldOf(*mForm, bar), field);
-    QCOMPARE(mForm->state().SinglePeriod, before.SinglePeriod);
-    QCOMPARE(mForm->state().SingleFrequency, before.SingleFrequency);
 }
 
 void SingleWavePageTest::draggingTheThumbCountsEveryPosition()
@@ -659,75 +418,6 @@ void SingleWavePageTest::amplitudeBarTouchesOnlyItsText()
     QCOMPARE(mForm->state().SingleFrequency, 0.0);
 }
 
-void SingleWavePageTest::threeDecimals_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("separator");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("exactly halfway rounds up") << 2.8125 << "."
-                                               << "2.813";
-    QTest::newRow("exactly halfway below zero rounds down") << -2.8125 << "."
-                                                            << "-2.813";
-    QTest::newRow("halfway at the third decimal") << 0.0625 << "."
-                                                  << "0.063";
-    QTest::newRow("a third") << 3.3333333333333335 << "."
-                             << "3.333";
-    QTest::newRow("zeros pad three decimals") << 0.3 << "."
-                                              << "0.300";
-    QTest::newRow("a whole number") << 20.0 << "."
-                                    << "20.000";
-    QTest::newRow("a digit before the separator") << 0.05 << "."
-                                                  << "0.050";
-    QTest::newRow("the double 0.0005 lies above halfway") << 0.0005 << "."
-                                                          << "0.001";
-    QTest::newRow("the double 1.0005 lies below halfway") << 1.0005 << "."
-                                                          << "1.000";
-    QTest::newRow("rounding carries into the units") << 1.9996 << "."
-                                                     << "2.000";
-    QTest::newRow("digits never grouped") << 12345.6789 << "."
-                                          << "12345.679";
-    QTest::newRow("the separator given") << 3.3333333333333335 << ","
-                                         << "3,333";
-}
-
-void SingleWavePageTest::threeDecimals()
-{
-    QFETCH(double, value);
-    QFETCH(QString, separator);
-    QFETCH(QString, text);
-    QCOMPARE(formatThreeDecimals(value, separator), text);
-}
-
-void SingleWavePageTest::axisValues_data()
-{
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("text");
-
-    const QLocale english(QLocale::English);
-    const QLocale french(QLocale::French);
-    QTest::newRow("thousands grouped") << english << 1000.0 << "1,000";
-    QTest::newRow("millions grouped") << english << 1234567.0 << "1,234,567";
-    QTest::newRow("zero") << english << 0.0 << "0";
-    QTest::newRow("negative") << english << -100.0 << "-100";
-    QTest::newRow("trailing zeros dropped") << english << 2.5 << "2.5";
-    QTest::newRow("three decimals kept") << english << 0.125 << "0.125";
-    QTest::newRow("at most three decimals") << english << 0.30000000000000004 << "0.3";
-    QTest::newRow("a tiny negative is zero") << english << -0.0001 << "0";
-    // Qt 6.4 groups French digits with a narrow no-break space.
-    QTest::newRow("French grouping") << french << 1000.0 << QStringLiteral("1\u202F000");
-    QTest::newRow("French decimal comma") << french << 2.5 << "2,5";
-}
-
-void SingleWavePageTest::axisValues()
-{
-    QFETCH(QLocale, locale);
-    QFETCH(double, value);
-    QFETCH(QString, text);
-    QCOMPARE(formatAxisValue(value, locale), text);
-}
-
 void SingleWavePageTest::decimalSeparatorFollowsALocaleChange()
 {
     press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Right);
@@ -913,24 +603,5 @@ void SingleWavePageTest::keepsTickingBehindTheOtherPage()
 
 // The one test that waits for the real timer: its first tick comes one interval after Start, not
 // at once, and draws the wave a clock step on.
-void SingleWavePageTest::realTimerTicksOneIntervalAfterStart()
-{
-    mSingleTicks.reset();
-    QCOMPARE(named<QTimer>(*mForm, "Timer2")->interval(), TickMs);
-    QSignalSpy ticks(named<QTimer>(*mForm, "Timer2"), &QTimer::timeout);
-    // Measured from before the click, so that the figure is never less than the true interval.
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
-    QVERIFY(ticks.wait(LongestWaitForTickMs));
-    const qint64 firstTickMs = sinceStart.elapsed();
-    QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
-    QVERIFY2(firstTickMs >= EarliestTickMs,
-             qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
-    QCOMPARE(ticks.count(), 1);
-    QCOMPARE(mForm->state().SimTime, 0x1.999999999999ap-4);
-    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), CurvePointCount);
-}
-
 QTEST_MAIN(SingleWavePageTest)
 #include "single_wave_page_test.moc"

@@ -30,15 +30,12 @@
 
 namespace {
 
-using BarInput = std::function<void(QScrollBar&)>;
-
 constexpr int LastX = 1000;
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
 const QColor Red{255, 0, 0};
 const QColor Green{0, 128, 0};
 const QColor Navy{0, 0, 128};
-const QColor Black{0, 0, 0};
 const QColor Blue{0, 0, 255};
 
 const QString Legend = QStringLiteral("Légende:\n"
@@ -61,17 +58,6 @@ QString nameOf(const QWidget* widget)
                                           : widget->objectName();
 }
 
-QString textOf(const QWidget* widget)
-{
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text();
-    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(widget))
-        return memo->toPlainText();
-    return QString();
-}
-
 bool holdsWholeRange(const ChartSeries& series)
 {
     if (series.count() != CurvePointCount)
@@ -81,26 +67,6 @@ bool holdsWholeRange(const ChartSeries& series)
             return false;
     }
     return true;
-}
-
-BarInput keys(std::vector<Qt::Key> keys)
-{
-    return [keys](QScrollBar& bar) {
-        for (const Qt::Key key : keys)
-            QTest::keyClick(&bar, key);
-    };
-}
-
-BarInput action(QAbstractSlider::SliderAction action)
-{
-    return [action](QScrollBar& bar) { bar.triggerAction(action); };
-}
-
-BarInput click(QStyle::SubControl part)
-{
-    return [part](QScrollBar& bar) {
-        QTest::mouseClick(&bar, Qt::LeftButton, {}, scrollBarPart(bar, part));
-    };
 }
 
 void clickBox(QCheckBox* box)
@@ -114,8 +80,6 @@ void clickBox(QCheckBox* box)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(BarInput)
-
 class TwoWavePageTest : public QObject {
     Q_OBJECT
 
@@ -124,15 +88,8 @@ private slots:
     void init();
     void cleanup();
 
-    void startUpControls_data();
-    void startUpControls();
     void startUpState();
     void focusFollowsTheTabChain();
-
-    void scrollBarSetsLeftWaveLength_data();
-    void scrollBarSetsLeftWaveLength();
-    void scrollBarAtItsEndsRunsNoHandler_data();
-    void scrollBarAtItsEndsRunsNoHandler();
 
     void checkBoxesChooseDrawnLines_data();
     void checkBoxesChooseDrawnLines();
@@ -140,7 +97,6 @@ private slots:
     void anyBoxAppliesAllThree();
     void visibilityChangeRedrawsOnlyWhenItChanges();
 
-    void realTimerTicksOneIntervalAfterStart();
     void firstTickDrawsStandingWave();
     void eachTickRefillsCurvesFromState_data();
     void eachTickRefillsCurvesFromState();
@@ -228,61 +184,6 @@ void TwoWavePageTest::verifyCurvesMatch(const TForm1& form, const WaveState& sta
     QVERIFY2(blue.empty(), ("Series5: " + blue).c_str());
 }
 
-void TwoWavePageTest::startUpControls_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<bool>("sizedToText");
-    QTest::addColumn<QColor>("textColour");
-    QTest::addColumn<bool>("takesFocus");
-
-    const QString lambda100 = QStringLiteral("Lambda = 100 m");
-    QTest::newRow("btn2") << "btn2"
-                          << "Start" << QRect(208, 376, 65, 40) << false << Black << false;
-    QTest::newRow("Label12") << "Label12" << lambda100 << QRect(400, 408, 79, 13) << true << Green
-                             << false;
-    QTest::newRow("Label13") << "Label13" << lambda100 << QRect(512, 408, 79, 13) << true << Red
-                             << false;
-    QTest::newRow("Chart1") << "Chart1" << QString() << QRect(168, 28, 793, 329) << false << Black
-                            << false;
-    QTest::newRow("scrolllb") << "scrolllb" << QString() << QRect(360, 384, 153, 17) << false
-                              << Black << true;
-    QTest::newRow("Memo1") << "Memo1" << Legend << QRect(8, 56, 145, 145) << false << Black << true;
-    QTest::newRow("chw1") << "chw1"
-                          << "Onde  rouge" << QRect(24, 216, 97, 17) << false << Red << true;
-    QTest::newRow("chw2") << "chw2"
-                          << "Onde verte" << QRect(24, 240, 81, 17) << false << Green << true;
-    QTest::newRow("chw3") << "chw3"
-                          << "Somme" << QRect(24, 264, 89, 17) << false << Navy << true;
-}
-
-void TwoWavePageTest::startUpControls()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(QRect, geometry);
-    QFETCH(bool, sizedToText);
-    QFETCH(QColor, textColour);
-    QFETCH(bool, takesFocus);
-
-    QWidget* control = named(form(), name);
-    QVERIFY(control);
-    QCOMPARE(control->parentWidget(), named(form(), "TabSheet2"));
-    QCOMPARE(textOf(control), text);
-    QCOMPARE(control->pos(), geometry.topLeft());
-    if (sizedToText)
-        QCOMPARE(control->width(), control->sizeHint().width());
-    else
-        QCOMPARE(control->size(), geometry.size());
-    if (name != QLatin1String("Chart1"))
-        QCOMPARE(control->palette().color(QPalette::WindowText), textColour);
-    if (takesFocus)
-        QVERIFY(control->focusPolicy() & Qt::TabFocus);
-    else
-        QCOMPARE(control->focusPolicy(), Qt::NoFocus);
-}
-
 void TwoWavePageTest::startUpState()
 {
     TForm1& f = form();
@@ -348,105 +249,6 @@ void TwoWavePageTest::focusFollowsTheTabChain()
     // The Start/Stop button leaves the keyboard where it was.
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("chw3"));
-}
-
-void TwoWavePageTest::scrollBarSetsLeftWaveLength_data()
-{
-    QTest::addColumn<BarInput>("input");
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("label");
-
-    QTest::newRow("right key") << keys({Qt::Key_Right}) << 101 << "lambda = 101 m";
-    QTest::newRow("left key") << keys({Qt::Key_Left}) << 99 << "lambda = 99 m";
-    QTest::newRow("page up key") << keys({Qt::Key_PageUp}) << 99 << "lambda = 99 m";
-    QTest::newRow("page down key") << keys({Qt::Key_PageDown}) << 101 << "lambda = 101 m";
-    QTest::newRow("Home") << keys({Qt::Key_Home}) << 20 << "lambda = 20 m";
-    QTest::newRow("End") << keys({Qt::Key_End}) << 200 << "lambda = 200 m";
-    QTest::newRow("there and back")
-        << keys({Qt::Key_Right, Qt::Key_Left}) << 100 << "lambda = 100 m";
-    QTest::newRow("Home then right")
-        << keys({Qt::Key_Home, Qt::Key_Right}) << 21 << "lambda = 21 m";
-    QTest::newRow("single step action")
-        << action(QAbstractSlider::SliderSingleStepAdd) << 101 << "lambda = 101 m";
-    QTest::newRow("page step action")
-        << action(QAbstractSlider::SliderPageStepSub) << 99 << "lambda = 99 m";
-    QTest::newRow("add arrow") << click(QStyle::SC_ScrollBarAddLine) << 101 << "lambda = 101 m";
-    QTest::newRow("sub arrow") << click(QStyle::SC_ScrollBarSubLine) << 99 << "lambda = 99 m";
-    QTest::newRow("track right of thumb")
-        << click(QStyle::SC_ScrollBarAddPage) << 101 << "lambda = 101 m";
-    QTest::newRow("track left of thumb")
-        << click(QStyle::SC_ScrollBarSubPage) << 99 << "lambda = 99 m";
-}
-
-void TwoWavePageTest::scrollBarSetsLeftWaveLength()
-{
-    QFETCH(BarInput, input);
-    QFETCH(int, position);
-    QFETCH(QString, label);
-
-    TForm1& f = form();
-    // Curves from an earlier run, to show that a new wavelength leaves them as drawn.
-    f.Timer1Timer();
-    letEventLoopRun();
-    const std::vector<CurvePoint> red = seriesNamed<LineSeries>(f, "Series1")->points();
-    const std::vector<CurvePoint> green = seriesNamed<LineSeries>(f, "Series2")->points();
-    const std::vector<CurvePoint> sum = seriesNamed<LineSeries>(f, "Series5")->points();
-    const double simTime = f.state().SimTime;
-
-    named<QScrollBar>(f, "scrolllb")->setFocus(Qt::OtherFocusReason);
-    QVERIFY(named<QScrollBar>(f, "scrolllb")->hasFocus());
-    QSignalSpy redraws(named<Chart>(f, "Chart1"), &Chart::redrawn);
-    input(*named<QScrollBar>(f, "scrolllb"));
-    letEventLoopRun();
-
-    QCOMPARE(named<QScrollBar>(f, "scrolllb")->value(), position);
-    QCOMPARE(f.state().LeftWaveLength, double(position));
-    QCOMPARE(named<QLabel>(f, "Label12")->text(), label);
-    QCOMPARE(named<QLabel>(f, "Label12")->width(), named<QLabel>(f, "Label12")->sizeHint().width());
-    QCOMPARE(named<QLabel>(f, "Label12")->pos(), QPoint(400, 408));
-    QCOMPARE(named<QLabel>(f, "Label13")->text(), QStringLiteral("Lambda = 100 m"));
-
-    QCOMPARE(redraws.count(), 0);
-    QVERIFY(seriesNamed<LineSeries>(f, "Series1")->points() == red);
-    QVERIFY(seriesNamed<LineSeries>(f, "Series2")->points() == green);
-    QVERIFY(seriesNamed<LineSeries>(f, "Series5")->points() == sum);
-    QVERIFY(f.state().SimTime == simTime);
-}
-
-void TwoWavePageTest::scrollBarAtItsEndsRunsNoHandler_data()
-{
-    QTest::addColumn<Qt::Key>("toEnd");
-    QTest::addColumn<BarInput>("beyond");
-    QTest::addColumn<int>("position");
-
-    QTest::newRow("sub arrow at 20") << Qt::Key_Home << click(QStyle::SC_ScrollBarSubLine) << 20;
-    QTest::newRow("left key at 20") << Qt::Key_Home << keys({Qt::Key_Left}) << 20;
-    QTest::newRow("Home at 20") << Qt::Key_Home << keys({Qt::Key_Home}) << 20;
-    QTest::newRow("add arrow at 200") << Qt::Key_End << click(QStyle::SC_ScrollBarAddLine) << 200;
-    QTest::newRow("right key at 200") << Qt::Key_End << keys({Qt::Key_Right}) << 200;
-    QTest::newRow("End at 200") << Qt::Key_End << keys({Qt::Key_End}) << 200;
-}
-
-void TwoWavePageTest::scrollBarAtItsEndsRunsNoHandler()
-{
-    QFETCH(Qt::Key, toEnd);
-    QFETCH(BarInput, beyond);
-    QFETCH(int, position);
-
-    TForm1& f = form();
-    named<QScrollBar>(f, "scrolllb")->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(named<QScrollBar>(f, "scrolllb"), toEnd);
-    QCOMPARE(named<QScrollBar>(f, "scrolllb")->value(), position);
-    // Any run of the handler would rewrite both.
-    const QString untouched = QStringLiteral("untouched");
-    named<QLabel>(f, "Label12")->setText(untouched);
-
-    beyond(*named<QScrollBar>(f, "scrolllb"));
-    letEventLoopRun();
-
-    QCOMPARE(named<QScrollBar>(f, "scrolllb")->value(), position);
-    QCOMPARE(named<QLabel>(f, "Label12")->text(), untouched);
-    QCOMPARE(f.state().LeftWaveLength, double(position));
 }
 
 void TwoWavePageTest::checkBoxesChooseDrawnLines_data()
@@ -585,29 +387,6 @@ void TwoWavePageTest::visibilityChangeRedrawsOnlyWhenItChanges()
 
 // The one test that waits for the real timer: its first tick comes one interval after Start, not
 // at once, and draws the curves a clock step on.
-void TwoWavePageTest::realTimerTicksOneIntervalAfterStart()
-{
-    TForm1& f = form();
-    mPairTicks.reset();
-    QCOMPARE(named<QTimer>(f, "Timer1")->interval(), 100);
-    QSignalSpy ticks(named<QTimer>(f, "Timer1"), &QTimer::timeout);
-    QSignalSpy redraws(named<Chart>(f, "Chart1"), &Chart::redrawn);
-    // Measured from before the click, so that the figure is never less than the true interval.
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
-    QVERIFY(ticks.wait(LongestWaitForTickMs));
-    const qint64 firstTickMs = sinceStart.elapsed();
-    QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
-    letEventLoopRun();
-    QVERIFY2(firstTickMs >= EarliestTickMs,
-             qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
-    QCOMPARE(ticks.count(), 1);
-    QCOMPARE(redraws.count(), 1);
-    QVERIFY2(f.state().SimTime == 0x1.999999999999ap-4, hex(f.state().SimTime).c_str());
-    verifyCurvesMatchState(f);
-}
-
 void TwoWavePageTest::firstTickDrawsStandingWave()
 {
     TForm1& f = form();

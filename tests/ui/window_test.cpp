@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -44,6 +45,8 @@ private slots:
     void errorOtherThanStdExceptionIsShownToo();
     void refusedTimerLeavesTheButtonDown_data();
     void refusedTimerLeavesTheButtonDown();
+    void realTimerTicksOneIntervalAfterStart_data();
+    void realTimerTicksOneIntervalAfterStart();
 };
 
 void WindowTest::initTestCase()
@@ -271,6 +274,62 @@ void WindowTest::refusedTimerLeavesTheButtonDown()
     QVERIFY(timer->isActive());
     QVERIFY(timer->timerId() > 0);
     QVERIFY(openErrorBoxes().isEmpty());
+}
+
+void WindowTest::realTimerTicksOneIntervalAfterStart_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<QString>("curve");
+    QTest::addColumn<int>("tab");
+
+    QTest::newRow("single wave") << "btn1"
+                                 << "Timer2"
+                                 << "Series3" << 0;
+    QTest::newRow("two waves") << "btn2"
+                               << "Timer1"
+                               << "Series5" << 1;
+}
+
+// Every other test sends the ticks itself; here the real timer ticks once. The first tick stops
+// the page from within, so that however late the machine gets round to it, no second one follows.
+void WindowTest::realTimerTicksOneIntervalAfterStart()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, timer);
+    QFETCH(QString, curve);
+    QFETCH(int, tab);
+    TForm1 form;
+    named<QTabWidget>(form, "PageControl1")->setCurrentIndex(tab);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* startStop = named<QToolButton>(form, button);
+    auto* ticking = named<QTimer>(form, timer);
+    QCOMPARE(ticking->interval(), TickMs);
+
+    int ticks = 0;
+    qint64 firstTickMs = -1;
+    // Measured from before the click, so that the figure is never less than the true interval.
+    QElapsedTimer sinceStart;
+    connect(ticking, &QTimer::timeout, &form, [&] {
+        if (++ticks == 1) {
+            firstTickMs = sinceStart.elapsed();
+            startStop->click();
+        }
+    });
+    sinceStart.start();
+    QTest::mouseClick(startStop, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks > 0, LongestWaitForTickMs);
+    letEventLoopRun();
+
+    QVERIFY2(firstTickMs >= EarliestTickMs,
+             qPrintable(QStringLiteral("first tick after %1 ms").arg(firstTickMs)));
+    QCOMPARE(ticks, 1);
+    QVERIFY(!ticking->isActive());
+    QCOMPARE(startStop->text(), QStringLiteral("Start"));
+    QVERIFY2(sameBits(form.state().SimTime, 0x1.999999999999ap-4),
+             hex(form.state().SimTime).c_str());
+    QCOMPARE(seriesNamed(form, curve)->count(), CurvePointCount);
 }
 
 QTEST_MAIN(WindowTest)

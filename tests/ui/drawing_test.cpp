@@ -4,7 +4,6 @@
 #include "pixels.h"
 #include "startup/application.h"
 #include "widgets/chart.h"
-#include "widgets/page_controls.h"
 #include "window/unit1.h"
 #include "window_probe.h"
 
@@ -23,8 +22,12 @@
 
 namespace {
 
+// The curves' colours, as the layout gives them: not the program's own constants, which a slip
+// could change with the pictures.
+const QColor Red{255, 0, 0};
+const QColor Green{0, 128, 0};
+const QColor Blue{0, 0, 255};
 const QColor Black{0, 0, 0};
-const QColor GridGrey{200, 200, 200};
 
 // The vertical ranges the charts must have.
 constexpr double WaveTop = 100;

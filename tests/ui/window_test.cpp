@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -47,6 +48,8 @@ private slots:
     void refusedTimerLeavesTheButtonDown();
     void realTimerTicksOneIntervalAfterStart_data();
     void realTimerTicksOneIntervalAfterStart();
+    void heldStartStopKeyTogglesOnce_data();
+    void heldStartStopKeyTogglesOnce();
 };
 
 void WindowTest::initTestCase()
@@ -330,6 +333,51 @@ void WindowTest::realTimerTicksOneIntervalAfterStart()
     QVERIFY2(sameBits(form.state().SimTime, 0x1.999999999999ap-4),
              hex(form.state().SimTime).c_str());
     QCOMPARE(seriesNamed(form, curve)->count(), CurvePointCount);
+}
+
+void WindowTest::heldStartStopKeyTogglesOnce_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("repeats");
+
+    QTest::newRow("single wave, an odd number of repeats") << 0 << "btn1" << 5;
+    QTest::newRow("two waves, an even number of repeats") << 1 << "btn2" << 4;
+}
+
+// A key held down sends its press again and again, each marked as a repeat, until it is let go.
+// F5 held down starts (or stops) the page once, as a click does, whatever the count of repeats.
+// Each press goes to the focused control as the keyboard sends it: first as a possible shortcut.
+void WindowTest::heldStartStopKeyTogglesOnce()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, button);
+    QFETCH(int, repeats);
+    TForm1 form;
+    named<QTabWidget>(form, "PageControl1")->setCurrentIndex(tab);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form;
+    auto* startStop = named<QToolButton>(form, button);
+    QSignalSpy clicks(startStop, &QToolButton::clicked);
+
+    auto press = [focused](bool repeat) {
+        if (qt_sendShortcutOverrideEvent(focused, 0, TForm1::StartStopKey, Qt::NoModifier,
+                                         QString(), repeat))
+            return;
+        QKeyEvent event(QEvent::KeyPress, TForm1::StartStopKey, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(focused, &event);
+    };
+    press(false);
+    for (int repeat = 0; repeat < repeats; ++repeat)
+        press(true);
+    QTest::keyRelease(focused, TForm1::StartStopKey);
+    letEventLoopRun();
+
+    QCOMPARE(clicks.count(), 1);
+    QVERIFY(startStop->isChecked());
+    QCOMPARE(startStop->text(), QStringLiteral("Stop"));
+    startStop->click();
 }
 
 QTEST_MAIN(WindowTest)

@@ -18,7 +18,6 @@ constexpr char RuntimeVariable[] = "XDG_RUNTIME_DIR";
 // Stands for a variable that is not set at all, which is not the same as one set to "".
 const QByteArray Unset = "(unset)";
 const QByteArray NoBus = "disabled:";
-constexpr uid_t Nobody = 65534;
 
 enum class AtBus {
     Nothing,
@@ -141,17 +140,15 @@ void SessionBusTest::namesNoBusExactlyWhereLibdbusWouldLaunchOne()
         QVERIFY(QFile::link(runtime.filePath(QStringLiteral("real-bus")), bus));
         break;
     case AtBus::SocketOfAnotherUser:
-        if (::getuid() != 0)
-            QSKIP("only root can give a socket to another user");
+        // A socket of ours, for a program that runs as someone else: whoever runs the tests.
         QVERIFY(makeSocket(bus));
-        QCOMPARE(::chown(QFile::encodeName(bus).constData(), Nobody, Nobody), 0);
         break;
     }
     setVariable(RuntimeVariable,
                 atBus == AtBus::NoRuntimeDirectory ? Unset : QFile::encodeName(runtime.path()));
     setVariable(BusVariable, before);
 
-    keepFromLaunchingASessionBus();
+    keepFromLaunchingASessionBus(atBus == AtBus::SocketOfAnotherUser ? ::getuid() + 1 : ::getuid());
 
     QCOMPARE(variable(BusVariable), after);
 }

@@ -17,14 +17,13 @@ constexpr char NoSessionBusAddress[] = "disabled:";
 // The same test libdbus makes for a user bus (systemd's, or any bus there): lstat, so a
 // link does not count; ours; a socket. Anything looser or stricter than libdbus would either let
 // it launch a bus after all or hide a real one from it.
-bool userBusSocketExists()
+bool userBusSocketExists(uid_t user)
 {
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         return false;
     const QByteArray path = qgetenv("XDG_RUNTIME_DIR") + "/bus";
     struct stat bus { };
-    return ::lstat(path.constData(), &bus) == 0 && bus.st_uid == ::getuid()
-        && S_ISSOCK(bus.st_mode);
+    return ::lstat(path.constData(), &bus) == 0 && bus.st_uid == user && S_ISSOCK(bus.st_mode);
 }
 
 }  // namespace
@@ -34,9 +33,9 @@ bool userBusSocketExists()
 // which writes ~/.dbus/session-bus/ and starts a dbus-daemon that outlives the program as long as
 // the X display lasts. A bare X server, ssh -X or a thin client has no bus, and the program must
 // leave nothing behind there; every desktop has one, found by the first two ways, and keeps it.
-void keepFromLaunchingASessionBus()
+void keepFromLaunchingASessionBus(uid_t user)
 {
-    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable) || userBusSocketExists())
+    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable) || userBusSocketExists(user))
         return;
     qputenv(SessionBusAddressVariable, NoSessionBusAddress);
 }

@@ -11,14 +11,10 @@ for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "make-screenshots: $tool is missing (scripts/install-deps)" >&2; exit 1; }
 done
 
-# Points in the window, for the Fusion style and 11-pixel font the program sets: the middle of each
-# Start button (the page starts below the tab row) and of the second tab.
-readonly StartOnFirstPage="80 419"
-readonly StartOnSecondPage="240 419"
-readonly SecondTab="105 11"
 readonly AnimationSeconds=1
 
 . tests/support/xvfb.sh
+. tests/support/layout.sh
 kymalo=
 screen=$(mktemp --suffix=.png)
 trap '[ -n "$kymalo" ] && kill "$kymalo" 2>/dev/null; stop_xvfb; rm -f "$screen"' EXIT
@@ -26,12 +22,10 @@ start_xvfb || exit 1
 
 "$program" &
 kymalo=$!
-window=$(xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
-sleep 0.5
+window=$(kymalo_window) || { echo "make-screenshots: the window did not show" >&2; exit 1; }
 
 click() {
-  read -r x y <<<"$1"
-  xdotool mousemove --window "$window" "$x" "$y" click 1
+  kymalo_click "$window" "$1"
   # Out of the window, so that no control is drawn hovered and no tooltip wakes.
   xdotool mousemove 1590 890
 }
@@ -44,11 +38,11 @@ shoot() {
 }
 
 mkdir -p docs
-click "$StartOnFirstPage"
+click "$KymaloStartOnFirstPage"
 sleep "$AnimationSeconds"
 shoot docs/screenshot-une-onde.png
 
-click "$SecondTab"
-click "$StartOnSecondPage"
+click "$KymaloSecondTab"
+click "$KymaloStartOnSecondPage"
 sleep "$AnimationSeconds"
 shoot docs/screenshot-deux-ondes.png

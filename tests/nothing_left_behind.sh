@@ -16,6 +16,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 # Without dbus-launch libdbus cannot launch a bus, and this test would pass whatever the program does.
 command -v dbus-launch >/dev/null || { echo "FAIL: dbus-launch is missing (scripts/install-deps installs dbus-x11)"; exit 1; }
 . "$here/support/xvfb.sh"
+. "$here/support/layout.sh"
 
 # Every process the program starts inherits this mark, daemons that leave its session included,
 # and keeps it in /proc/PID/environ for as long as it lives.
@@ -50,14 +51,13 @@ fail() {
 
 "${session[@]}" "$mark" "$program" </dev/null >/dev/null 2>"$work/stderr" &
 kymalo=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
-[ -n "$window" ] || fail "the window did not show"
-# Window coordinates: the pages' contents start 2 pixels right of and 22 below the window's corner.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-click 80 418    # Start on "Une onde"
-click 130 11    # the tab "Deux ondes"
-click 242 418   # Start on "Deux ondes"
-sleep 1
+window=$(kymalo_window) || fail "the window did not show"
+# The program takes its X events in order: each click is handled before the next, and all of them
+# before the request to close.
+kymalo_click "$window" "$KymaloStartOnFirstPage"
+kymalo_click "$window" "$KymaloSecondTab"
+kymalo_click "$window" "$KymaloStartOnSecondPage"
+kymalo_wait_for_curves "$window" || fail "the second page drew no curve after Start"
 python3 "$here/support/close_window.py" "$window" || fail "could not ask the window to close"
 for _ in $(seq 100); do kill -0 "$kymalo" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$kymalo" 2>/dev/null && fail "still running 10 s after its window was asked to close"

@@ -86,8 +86,7 @@ if(KYMALO_VALGRIND AND NOT KYMALO_SANITIZE)
   set(KYMALO_MEMCHECK bash ${CMAKE_CURRENT_SOURCE_DIR}/env/memcheck.sh)
   set(KYMALO_MEMCHECK_SUPPRESSIONS ${CMAKE_CURRENT_SOURCE_DIR}/valgrind.supp)
   add_test(NAME memcheck_model_tests
-           COMMAND ${KYMALO_MEMCHECK} --memcheck-verdict-only ${KYMALO_MEMCHECK_SUPPRESSIONS}
-                   $<TARGET_FILE:model_tests>)
+           COMMAND ${KYMALO_MEMCHECK} ${KYMALO_MEMCHECK_SUPPRESSIONS} $<TARGET_FILE:model_tests>)
   add_test(NAME memcheck_window_test
            COMMAND ${KYMALO_MEMCHECK} ${KYMALO_MEMCHECK_SUPPRESSIONS} $<TARGET_FILE:window_test>)
   add_test(NAME memcheck_monkey_test

@@ -8,6 +8,7 @@ expected=$2
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 . "$(dirname "$0")/support/xvfb.sh"
 . "$(dirname "$0")/support/url_recorder.sh"
+. "$(dirname "$0")/support/layout.sh"
 
 work=$(mktemp -d)
 cleanup() { kill "${kymalo:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"; }
@@ -20,11 +21,8 @@ export XDG_RUNTIME_DIR=$work/runtime
 unset QT_QPA_PLATFORM
 "$program" >/dev/null 2>&1 &
 kymalo=$!
-window=$(xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
-sleep 0.5
-# The picture lies at (816, 344) in the first page, whose contents start 2 right and 22 below the
-# window's corner; click well inside it.
-xdotool mousemove --window "$window" 900 400 click 1
+window=$(kymalo_window) || { echo "the window did not show"; exit 1; }
+kymalo_click "$window" "$KymaloPicture"
 for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
 
 opened=$(cat "$work/opened" 2>/dev/null || true)

@@ -47,16 +47,19 @@ check() {
   if [ -z "$window" ]; then
     fail "$name: no window"
   else
-    # Once shown, let the window system place it as asked.
-    sleep 0.5
-    local info x y width height
-    info=$(xwininfo -id "$window")
-    x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
-    width=$(awk '/Width:/ { print $2 }' <<<"$info")
-    height=$(awk '/Height:/ { print $2 }' <<<"$info")
-    local wanted
+    local info x y width height wanted
     wanted=$(awk -v s="$scale" 'BEGIN { printf "%d %d", int(1011 * s + 0.5), int(476 * s + 0.5) }')
+    # Shown, the window may still be on its way to its place: wait for it there (5 s at most), and
+    # report where it is if it never comes.
+    for _ in $(seq 100); do
+      info=$(xwininfo -id "$window")
+      x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+      y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+      width=$(awk '/Width:/ { print $2 }' <<<"$info")
+      height=$(awk '/Height:/ { print $2 }' <<<"$info")
+      [ "$x $y $width $height" = "401 200 $wanted" ] && break
+      sleep 0.05
+    done
     [ "$x $y" = "401 200" ] || fail "$name: the window's corner at ($x, $y), not (401, 200)"
     [ "$width $height" = "$wanted" ] || fail "$name: the window is ${width} x ${height}, not ${wanted/ / x }"
     [ "$x $y $width $height" = "401 200 $wanted" ] && echo "$name: at (401, 200), ${width} x ${height}"

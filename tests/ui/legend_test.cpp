@@ -19,6 +19,30 @@ constexpr int TextMargin = 1;
 using KeyPresses = QList<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
 Q_DECLARE_METATYPE(KeyPresses)
 
+// Counts the events of one type that reach an object, for as long as it lives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject& target, QEvent::Type type, int& count)
+        : mTarget(target), mType(type), mCount(count)
+    {
+        mTarget.installEventFilter(this);
+    }
+    ~EventCounter() override { mTarget.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &mTarget && event->type() == mType)
+            ++mCount;
+        return false;
+    }
+
+private:
+    QObject& mTarget;
+    QEvent::Type mType;
+    int& mCount;
+};
+
 class LegendTest : public QObject {
     Q_OBJECT
 
@@ -152,12 +176,16 @@ void LegendTest::dragPastTheEdgeSelectsWithoutScrolling()
 {
     QWidget* surface = named<QPlainTextEdit>(*mForm, "Memo1")->viewport();
     const QPoint below(surface->width() / 2, surface->height() + 40);
+    QPlainTextEdit* memo = named<QPlainTextEdit>(*mForm, "Memo1");
+    // While a drag rests beyond its edge, the text box tries to scroll at each tick of a timer of
+    // its own, which no other timer of it shares: let it try three times.
+    int scrollTries = 0;
+    EventCounter tries(*memo, QEvent::Timer, scrollTries);
     QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(4, 6));
     QTest::mouseMove(surface, QPoint(surface->width() / 2, surface->height() / 2));
     QCursor::setPos(surface->mapToGlobal(below));
     QTest::mouseMove(surface, below);
-    // The text box scrolls on its own while a drag rests beyond its edge: let it try.
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(scrollTries >= 3, 5000);
     QCOMPARE(whatMoved(), QString());
     QTest::mouseRelease(surface, Qt::LeftButton, {}, below);
     QCOMPARE(whatMoved(), QString());

@@ -64,7 +64,7 @@ package:
 check-package: build
 	@scripts/install-deps --package
 	@scripts/install-deps --check-package
-	tests/packaging/check-package.sh $(CHECK_PACKAGE_DIR) $(BUILD_DIR)
+	bash tests/packaging/check-package.sh $(CHECK_PACKAGE_DIR) $(BUILD_DIR)
 
 deps:
 	@scripts/install-deps

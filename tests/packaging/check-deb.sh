@@ -38,6 +38,18 @@ images=$(sed -n 's/.*<image>\(.*\)<\/image>.*/\1/p' "$metainfo")
 while IFS= read -r image; do
   case "$image" in "${homepage%/}"/*) ;; *) fail "the listing's screenshot $image is not beside the home page $homepage" ;; esac
 done <<<"$images"
+# The listing declares the licence of its metadata; the copyright file must give that file, which
+# the source holds as its template, the same licence.
+declared=$(sed -n 's:.*<metadata_license>\(.*\)</metadata_license>.*:\1:p' "$metainfo")
+template=resources/io.github.kymalo.Kymalo.metainfo.xml.in
+[ -f "$source/$template" ] || fail "the source has no $template"
+copyrighted=$(awk -v file="$template" 'BEGIN { RS = "" }
+  /(^|\n)Files:/ && index($0, file) {
+    n = split($0, lines, "\n")
+    for (i = 1; i <= n; i++) if (sub(/^License: */, "", lines[i])) print lines[i]
+  }' "$scratch/root/usr/share/doc/kymalo/copyright")
+[ -n "$declared" ] && [ "$copyrighted" = "$declared" ] \
+  || fail "the listing declares its metadata $declared, the copyright file gives $template '${copyrighted:-no stanza}'"
 
 # A relationship field as " name name ... ", without versions.
 names() { echo " $(control "$deb" "$1" | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | tr '\n' ' ') "; }
@@ -89,12 +101,15 @@ objdump -p "$program" | grep -qE 'RPATH|RUNPATH' && fail "the installed program 
 # and 0755 for the program alone; and every time stamp the newest changelog entry's, whatever the
 # clock of the build: the ar members, each tar member, and the gzip headers, which hold none.
 stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+# A gzip header holds no name and no time, and says the data was packed with the best compression,
+# as Debian wants documentation packed.
 gzip_header_has_no_time() {
   local bytes
   read -r -a bytes <<<"$(head -c 10 "$1" | od -An -tu1)"
   [ "${bytes[0]} ${bytes[1]}" = "31 139" ] || fail "$2 is not gzip data"
   (( (bytes[3] & 8) == 0 )) || fail "$2 keeps a file name in its gzip header"
   (( bytes[4] + bytes[5] + bytes[6] + bytes[7] == 0 )) || fail "$2 keeps a time in its gzip header"
+  [ "${bytes[8]}" -eq 2 ] || fail "$2 is not compressed with gzip -9"
 }
 for package in "$deb" "$dbgsym"; do
   name=${package##*/}

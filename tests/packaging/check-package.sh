@@ -12,6 +12,7 @@
 #   build jobs     every core                   a quarter of them
 #   HOME, PATH     their own                    their own, with one more folder in PATH
 #   kernel         as it is                     address randomisation off, uname says 2.6
+#   build options  parallel                     parallel, nocheck
 #
 # Their packages must be the same bytes; the first clone's are then checked (lintian, the
 # program, its control fields and files, its manual pages), both clones' files and modes, and,
@@ -66,7 +67,7 @@ first_job=$!
 (
   umask 002
   export TZ=KYM-14 LC_ALL=C LANG=C HOME=$work/second/home PATH=$work/second/bin:$PATH \
-         DEB_BUILD_OPTIONS=parallel=$(( cores > 4 ? cores / 4 : 1 ))
+         DEB_BUILD_OPTIONS="nocheck parallel=$(( cores > 4 ? cores / 4 : 1 ))"
   export project commit
   run build-second setarch "$(uname -m)" --addr-no-randomize --uname-2.6 \
     bash -c "$(declare -f clone_and_package); clone_and_package \"\$1\"" clone_and_package "$second"
@@ -90,9 +91,20 @@ man_pages() {
   return "$status"
 }
 
-checks=(reproducible deb-umask-022 deb-umask-002 program lintian man-pages piuparts chroot-run)
+# The build-time checks ran in the first build, and nocheck left them out of the second.
+nocheck() {
+  local validators='desktop-file-validate resources/kymalo.desktop|appstreamcli validate'
+  [ "$(grep -cE "^\s*($validators)" "$logs/build-first.log")" -eq 2 ] \
+    || { echo "FAIL: dh_auto_test did not validate the menu entry and the listing"; return 1; }
+  ! grep -E "^\s*($validators)" "$logs/build-second.log" \
+    || { echo "FAIL: DEB_BUILD_OPTIONS=nocheck did not leave out the checks above"; return 1; }
+  echo "dh_auto_test validates the menu entry and the listing, and not under nocheck"
+}
+
+checks=(reproducible nocheck deb-umask-022 deb-umask-002 program lintian man-pages piuparts chroot-run)
 if [ -n "$built" ]; then
   run reproducible bash "$here/check-reproducible.sh" "$first" "$second" &
+  run nocheck nocheck &
   run deb-umask-022 bash "$here/check-deb.sh" "$first/build-package" "$first" &
   run deb-umask-002 bash "$here/check-deb.sh" "$second/build-package" "$second" &
   run program bash "$here/check-program.sh" "$first/build-package" "$first" &

@@ -1,5 +1,5 @@
 # The program as a desktop installs it: keyboard and screen-reader use, the menu entry and the
-# software-centre listing, the installed tree and the Debian package.
+# software-centre listing, and the installed tree (the Debian packages: make check-package).
 kymalo_ui_test(accessibility_test)
 
 add_test(NAME desktop_entry_validates
@@ -15,7 +15,6 @@ add_test(NAME metainfo_home_page
                  ${PROJECT_SOURCE_DIR} ${KYMALO_MAKER_SITE})
 set_tests_properties(metainfo_home_page PROPERTIES TIMEOUT 300)
 
-# What `cmake --install` puts in place; the Debian package is checked by `make check-package`.
 set(KYMALO_PACKAGING_CHECKS ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 add_test(NAME packaging_install_tree
          COMMAND bash ${KYMALO_PACKAGING_CHECKS}/check-install.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}

@@ -25,7 +25,7 @@ if [ -z "${KYMALO_PRIVATE_MOUNTS-}" ]; then
 fi
 source "$source/tests/support/xvfb.sh"
 root=$work/root
-rm -rf "$work" && mkdir -p "$work"
+rm -rf --one-file-system "$work" && mkdir -p "$work"
 cp -a "$chroot" "$root"
 mount -t proc proc "$root/proc"
 mount --rbind /dev "$root/dev"

@@ -24,7 +24,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 project=$(cd "$here/../.." && pwd)
 work=$1 build=$2
 started=$(date +%s)
-rm -rf "$work" && mkdir -p "$work/logs" || exit 1
+rm -rf --one-file-system "$work" && mkdir -p "$work/logs" || exit 1
 work=$(cd "$work" && pwd)
 logs=$work/logs
 reference=$(cd "$build" && pwd)/kymalo

@@ -12,8 +12,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || fail "debootstrap and chroot need root"
 command -v debootstrap >/dev/null 2>&1 || fail "debootstrap is missing (scripts/install-deps --check-package)"
 
-rm -rf "$dir"
-debootstrap --variant=minbase bookworm "$dir" "$mirror" >"$dir.log" 2>&1 \
+# debootstrap mounts /proc and /sys inside the new system while it works: in a mount namespace of
+# its own, they cannot outlive it if it is stopped half-way.
+rm -rf --one-file-system "$dir"
+unshare --mount --propagation private debootstrap --variant=minbase bookworm "$dir" "$mirror" >"$dir.log" 2>&1 \
   || { tail -n 30 "$dir.log"; fail "debootstrap could not make a bookworm system from $mirror"; }
 cat >"$dir/etc/apt/sources.list" <<SOURCES
 deb $mirror bookworm main

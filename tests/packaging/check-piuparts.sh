@@ -18,7 +18,9 @@ status=0
 piuparts --existing-chroot="$chroot" --keep-sources-list --distribution=bookworm \
   --no-upgrade-test --install-remove-install --pedantic-purge-test --fail-on-broken-symlinks \
   --tmpdir="$work" --log-file="$log" "$changes" >/dev/null 2>&1 || status=$?
-grep -E ' (INFO|WARNING|ERROR|FAIL): ' "$log" | grep -vE 'converted to .* by /usr merge|^[0-9ms.]+ INFO: -+$' \
+# What it found, without its greeting and its notes on the merged /usr.
+grep -E ' (INFO|WARNING|ERROR|FAIL): ' "$log" \
+  | grep -vE 'converted to .* by /usr merge|INFO: -+$|INFO: .*(glance what went wrong|FAQ)' \
   | sed -E 's/^[0-9ms.]+ //' || true
 if [ "$status" -ne 0 ]; then
   echo "--- the end of $log:"

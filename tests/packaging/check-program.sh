@@ -43,7 +43,7 @@ case "$where" in *" /"*) fail "the debug symbols name an absolute path: $where" 
 
 producers=$(readelf --debug-dump=info "$symbols" 2>/dev/null | awk '
   /DW_AT_producer/ { sub(/.*\): /, ""); producer = $0 }
-  /DW_AT_name/ && /model\/[a-z_]+\.cpp/ { sub(/.*\): /, ""); print $0 ": " producer }')
+  /DW_AT_name/ && /(extended|model)\/[a-z_]+\.cpp/ { sub(/.*\): /, ""); print $0 ": " producer }')
 [ -n "$producers" ] || fail "the debug symbols hold no compile unit of the model"
 while IFS= read -r unit; do
   contraction=$(grep -oE -- '-ffp-contract=[a-z]+' <<<"$unit" | tail -n 1)

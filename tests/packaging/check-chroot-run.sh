@@ -3,7 +3,7 @@
 # depends on and nothing else (no Recommends, so that whatever the program needs must be in
 # Depends); the program run there by an ordinary user, on a virtual X server of this machine; its
 # window, on each page and with a context menu open (Qt's own texts), pixel for pixel the same as
-# this machine's build shows; the window closed as a window manager closes it, the program ending
+# this machine's build shows, and its waves moving once F5 starts them; the window closed as a window manager closes it, the program ending
 # with status 0; nothing written in the user's home and no process left; then the package purged
 # with what came with it, and the system file for file as before.
 # The X server runs outside the chroot on purpose: an Xvfb installed inside would bring libraries
@@ -58,7 +58,7 @@ inside dpkg-query -W -f='${Status}' kymalo | grep -q 'install ok installed' || f
 echo "installed with $(($(inside dpkg-query -W | wc -l) - $(wc -l <"$work/packages-before.txt"))) packages it needs"
 
 # A scene: the first page as it opens, the second page, and the second page's legend with its
-# context menu open, each shot when the screen has stopped changing.
+# context menu open, each shot when the screen has stopped changing; then the second page run.
 readonly SecondTab="105 11" Legend="80 150" Away="1590 890"
 shoot() {
   local file=$1 previous=$work/previous.png
@@ -70,6 +70,16 @@ shoot() {
     mv "$file" "$previous"
   done
   fail "the screen does not settle for $file"
+}
+# Whether the screen leaves the picture $1 within five seconds.
+moves() {
+  local now=$work/now.png
+  for _ in $(seq 20); do
+    sleep 0.25
+    import -window root "$now"
+    [ "$(compare -metric AE "$1" "$now" null: 2>&1 || true)" = 0 ] || return 0
+  done
+  return 1
 }
 scene() {
   local name=$1 window
@@ -85,6 +95,12 @@ scene() {
   read -r x y <<<"$Legend"; xdotool mousemove --window "$window" "$x" "$y" click 3
   shoot "$work/$name-context-menu.png"
   xdotool key Escape
+  # F5 starts the page in front: its waves must move (the frames depend on the clock, so they are
+  # not compared), and F5 again stops them.
+  shoot "$work/$name-still.png"
+  xdotool key F5
+  moves "$work/$name-still.png" || { cat "$work/$name.log"; fail "$name: F5 starts no wave"; }
+  xdotool key F5
   python3 "$source/tests/support/close_window.py" "$window"
   local status=0
   wait "$program_pid" || status=$?
@@ -106,7 +122,8 @@ for shot in first-page second-page context-menu; do
                 "$work/difference-$shot.png" 2>&1 || true)
   [ "$differing" = 0 ] || fail "$shot: $differing pixels differ from this machine's build (see $work/*-$shot.png)"
 done
-echo "the packaged program's window, on both pages and with a context menu, is pixel for pixel this build's"
+echo "the packaged program's window, on both pages and with a context menu, is pixel for pixel this build's;"
+echo "F5 sets its waves moving"
 
 (cd "$root/home/pupil" && find . -printf '%y %m %s %p\n' | sort) >"$work/home-after.txt"
 diff "$work/home-before.txt" "$work/home-after.txt" || fail "the program wrote in the user's home (above)"

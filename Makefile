@@ -2,11 +2,13 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 ARM64_DIR ?= build-arm64
+PACKAGE_DIR ?= build-package
+CHECK_PACKAGE_DIR ?= build-check-package
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test bench package clean deps configure build sanitize-test test-arm64
+.PHONY: run test bench package check-package clean deps configure build sanitize-test test-arm64
 
 run: build
 	./$(BUILD_DIR)/kymalo
@@ -47,8 +49,21 @@ test-arm64: build
 	cmake --build $(ARM64_DIR) -j $(JOBS)
 	cd $(ARM64_DIR) && $(CTEST)
 
-package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+# The Debian source package and the binary packages kymalo and kymalo-dbgsym, built by
+# dpkg-buildpackage from debian/ as Debian builds them, into $(PACKAGE_DIR)/.
+package:
+	@scripts/install-deps --package
+	@scripts/build-package $(PACKAGE_DIR)
+
+# The packages as a Debian packager and a user meet them: built by make package in two clones of
+# the last commit, in two folders, under two umasks and two time zones, which must give the same
+# bytes; then lintian on the upload, the packaged program's hardening and debug symbols, its
+# control fields and files, and in a bare Debian 12 chroot: piuparts, and the program run there,
+# whose window must look like this build's. CI runs this after make test-arm64.
+check-package: build
+	@scripts/install-deps --package
+	@scripts/install-deps --check-package
+	bash tests/packaging/check-package.sh $(CHECK_PACKAGE_DIR) $(BUILD_DIR)
 
 deps:
 	@scripts/install-deps

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Looks at an installed tree (a DESTDIR or an unpacked package) as a desktop does: the menu entry,
-# the command it runs and its manual pages, the icon it names in each size the menus ask for, and the software-centre
-# listing that points back at the entry.
+# the command it runs and its manual pages, the icon it names in each size the menus ask for, and
+# the software-centre listing that points back at the entry.
 # Usage: check-tree.sh ROOT SOURCE_DIR HOMEPAGE   (ROOT holds usr/)
 set -euo pipefail
 root=$1 source=$2 homepage=$3
@@ -16,8 +16,10 @@ command=$(field Exec | cut -d ' ' -f 1)
 [ -n "$command" ] || fail "the menu entry has no Exec"
 [ -x "$usr/bin/$command" ] || fail "the menu entry runs '$command', but usr/bin/$command is not an installed program"
 
+# Compressed in a Debian package, as they are not in CMake's install.
 for manuals in man/man1 man/fr/man1; do
-  [ -f "$usr/share/$manuals/$command.1.gz" ] || fail "no manual page usr/share/$manuals/$command.1.gz"
+  [ -f "$usr/share/$manuals/$command.1.gz" ] || [ -f "$usr/share/$manuals/$command.1" ] \
+    || fail "no manual page usr/share/$manuals/$command.1 (nor .1.gz)"
 done
 
 icon=$(field Icon)

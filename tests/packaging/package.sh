@@ -1,17 +1,25 @@
-# Sourced by the package checks, which set $cpack and $build. make_package OUT [CPACK OPTIONS...]
-# builds the package of that build into the directory OUT and sets $package to its path.
+# Sourced by the checks of the Debian packages. package_files OUT SOURCE_DIR sets the paths of what
+# dpkg-buildpackage made in OUT from the sources in SOURCE_DIR: $version, $architecture, $changes,
+# $buildinfo, $dsc, $tarball, $deb (kymalo) and $dbgsym (kymalo-dbgsym), and $epoch, the time of
+# the newest changelog entry, which dpkg-buildpackage gives the packages as SOURCE_DATE_EPOCH.
 fail() { echo "FAIL: $*" >&2; exit 1; }
-if ! command -v dpkg-deb >/dev/null 2>&1; then
-  echo "dpkg-deb is not installed: no Debian package to check"
-  exit 77
-fi
+for tool in dpkg-deb dpkg-parsechangelog; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps --package)"
+done
 
-make_package() {
-  local out=$1
-  shift
-  "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out" "$@" >"$out.log" 2>&1 \
-    || { cat "$out.log"; fail "cpack could not build the package"; }
-  local made=("$out"/*.deb)
-  [ ${#made[@]} -eq 1 ] && [ -f "${made[0]}" ] || { ls "$out"; fail "cpack made no one package in $out"; }
-  package=${made[0]}
+package_files() {
+  local out=$1 source=$2
+  version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+  epoch=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Timestamp)
+  architecture=$(dpkg --print-architecture)
+  changes=$out/kymalo_${version}_$architecture.changes
+  buildinfo=$out/kymalo_${version}_$architecture.buildinfo
+  dsc=$out/kymalo_$version.dsc
+  tarball=$out/kymalo_$version.tar.xz
+  deb=$out/kymalo_${version}_$architecture.deb
+  dbgsym=$out/kymalo-dbgsym_${version}_$architecture.deb
+  local file
+  for file in "$changes" "$buildinfo" "$dsc" "$tarball" "$deb" "$dbgsym"; do
+    [ -f "$file" ] || { ls -l "$out" >&2; fail "dpkg-buildpackage made no ${file##*/} in $out"; }
+  done
 }

@@ -216,6 +216,14 @@ public:
     std::uint64_t fingerprint() const;
 
 private:
+    // What problem() checks, part by part.
+    QString programProblem() const;
+    QString valuesProblem() const;
+    QString periodProblem() const;
+    QString textsProblem() const;
+    QString controlsProblem() const;
+    QString curvesProblem() const;
+
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(mRandom); }
     int between(int low, int high)
     {
@@ -562,15 +570,33 @@ QString MonkeyRun::curveProblem(const char* series, const ChartSeries& shown, bo
 
 QString MonkeyRun::problem() const
 {
-    const TForm1& f = *mForm;
-    const WaveState& s = f.state();
+    for (QString (MonkeyRun::*check)() const :
+         {&MonkeyRun::programProblem, &MonkeyRun::valuesProblem, &MonkeyRun::periodProblem,
+          &MonkeyRun::textsProblem, &MonkeyRun::controlsProblem, &MonkeyRun::curvesProblem}) {
+        if (QString found = (this->*check)(); !found.isEmpty())
+            return found;
+    }
+    return QString();
+}
 
+// A message, a message box, a window gone: what no run may ever show.
+QString MonkeyRun::programProblem() const
+{
+    const TForm1& f = *mForm;
     if (!gUnexpectedMessages.isEmpty())
         return QStringLiteral("message: ") + gUnexpectedMessages.join(QStringLiteral(" | "));
     if (const QString box = openBoxText(); !box.isEmpty())
         return QStringLiteral("a message box is open: ") + box;
     if (!f.isVisible())
         return QStringLiteral("the window is gone");
+    return QString();
+}
+
+// The bars' ranges, the values they set, the shared clock against its own count of ticks.
+QString MonkeyRun::valuesProblem() const
+{
+    const TForm1& f = *mForm;
+    const WaveState& s = f.state();
 
     struct Bar {
         const QScrollBar* bar;
@@ -616,6 +642,14 @@ QString MonkeyRun::problem() const
             .arg(s.SimTime, 0, 'a')
             .arg(mReach.singleTicks + mReach.pairTicks)
             .arg(mClock.SimTime, 0, 'a');
+    return QString();
+}
+
+// Period and frequency: none before a change of wavelength or speed, then those of the bars.
+QString MonkeyRun::periodProblem() const
+{
+    const TForm1& f = *mForm;
+    const WaveState& s = f.state();
 
     const bool waveLengthChanged = mReach.waveLengthChanges > 0;
     const bool speedChanged = mReach.speedChanges > 0;
@@ -642,6 +676,17 @@ QString MonkeyRun::problem() const
                 .arg(s.SinglePeriod)
                 .arg(s.SingleFrequency);
     }
+    return QString();
+}
+
+// Every label's text, as the handlers that have run must have left it.
+QString MonkeyRun::textsProblem() const
+{
+    const TForm1& f = *mForm;
+    const WaveState& s = f.state();
+    const int amplitude = FullAmplitude - named<QScrollBar>(f, "scrolla")->value();
+    const bool waveLengthChanged = mReach.waveLengthChanges > 0;
+    const bool speedChanged = mReach.speedChanges > 0;
 
     const auto textIs = [](const QLabel* label, const QString& text) {
         return label->text() == text;
@@ -704,6 +749,13 @@ QString MonkeyRun::problem() const
         return wrongText("Label12", named<QLabel>(f, "Label12"), leftText);
     if (!textIs(named<QLabel>(f, "Label13"), QStringLiteral("Lambda = 100 m")))
         return wrongText("Label13", named<QLabel>(f, "Label13"), QStringLiteral("Lambda = 100 m"));
+    return QString();
+}
+
+// Each Start/Stop button against its timer and caption; the curves shown against the boxes.
+QString MonkeyRun::controlsProblem() const
+{
+    const TForm1& f = *mForm;
 
     struct StartStop {
         const QToolButton* button;
@@ -738,6 +790,13 @@ QString MonkeyRun::problem() const
             .arg(named<QCheckBox>(f, "chw1")->isChecked())
             .arg(named<QCheckBox>(f, "chw2")->isChecked())
             .arg(named<QCheckBox>(f, "chw3")->isChecked());
+    return QString();
+}
+
+// Each curve against the sampling of the last tick of its page.
+QString MonkeyRun::curvesProblem() const
+{
+    const TForm1& f = *mForm;
 
     if (QString curve = curveProblem("Series3", *seriesNamed<LineSeries>(f, "Series3"),
                                      mSingle.done, mSingle.wave.points, mSingle.amplitude);

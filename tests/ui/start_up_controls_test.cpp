@@ -1,6 +1,7 @@
 // Every control of both pages as the window opens: where it lies and how large it is, what it
 // says, whether it takes the keyboard focus, its tooltip and its text colour. A label sizes itself
 // to its text, which must come close to the stored width and leave its neighbours alone.
+#include "legend_text.h"
 #include "startup/application.h"
 #include "widgets/picture_box.h"
 #include "window/unit1.h"
@@ -25,18 +26,6 @@ const QColor Green{0, 128, 0};
 const QColor Navy{0, 0, 128};
 const QColor Black{0, 0, 0};
 const QColor SystemText;
-
-const QString Legend = QStringLiteral("Légende:\n"
-                                      "\n"
-                                      "-En vert: une onde va vers \n"
-                                      "la gauche\n"
-                                      "\n"
-                                      "-En rouge: une onde va \n"
-                                      "vers la droite\n"
-                                      "\n"
-                                      "-En bleu: la somme \n"
-                                      "(superposition) des deux \n"
-                                      "ondes");
 
 QString textOf(const QWidget* control)
 {
@@ -117,7 +106,7 @@ void StartUpControlsTest::startUpControls_data()
     row("Label13", page2, {512, 408, 79, 13}, "Lambda = 100 m", false, {}, Red);
     row("Chart1", page2, {168, 28, 793, 329}, "");
     row("scrolllb", page2, {360, 384, 153, 17}, "", true);
-    row("Memo1", page2, {8, 56, 145, 145}, Legend, true, {}, Black);
+    row("Memo1", page2, {8, 56, 145, 145}, StoredLegend, true, {}, Black);
     row("chw1", page2, {24, 216, 97, 17}, "Onde  rouge", true, {}, Red);
     row("chw2", page2, {24, 240, 81, 17}, "Onde verte", true, {}, Green);
     row("chw3", page2, {24, 264, 89, 17}, "Somme", true, {}, Navy);

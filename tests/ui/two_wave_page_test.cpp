@@ -1,6 +1,7 @@
 // The two-wave page driven as a pupil drives it: clicks, keys and ticks on the offscreen platform.
 // The ticks are sent by the test (a TickGate holds back the timers' own), so that what is checked
 // never depends on the speed of the machine; one test lets the real timer tick.
+#include "legend_text.h"
 #include "startup/application.h"
 #include "wave_sampling.h"
 #include "widgets/chart.h"
@@ -37,18 +38,6 @@ const QColor Red{255, 0, 0};
 const QColor Green{0, 128, 0};
 const QColor Navy{0, 0, 128};
 const QColor Blue{0, 0, 255};
-
-const QString Legend = QStringLiteral("Légende:\n"
-                                      "\n"
-                                      "-En vert: une onde va vers \n"
-                                      "la gauche\n"
-                                      "\n"
-                                      "-En rouge: une onde va \n"
-                                      "vers la droite\n"
-                                      "\n"
-                                      "-En bleu: la somme \n"
-                                      "(superposition) des deux \n"
-                                      "ondes");
 
 QString nameOf(const QWidget* widget)
 {
@@ -212,7 +201,7 @@ void TwoWavePageTest::startUpState()
     named<QPlainTextEdit>(f, "Memo1")->setFocus();
     QTest::keyClicks(named<QPlainTextEdit>(f, "Memo1"), QStringLiteral("x"));
     QTest::keyClick(named<QPlainTextEdit>(f, "Memo1"), Qt::Key_Backspace);
-    QCOMPARE(named<QPlainTextEdit>(f, "Memo1")->toPlainText(), Legend);
+    QCOMPARE(named<QPlainTextEdit>(f, "Memo1")->toPlainText(), StoredLegend);
 
     // Drawn in this order, so that the sum lies over the green wave and the green over the red.
     QCOMPARE(named<Chart>(f, "Chart1")->graphCount(), 3);

@@ -22,15 +22,27 @@ QString formatThreeDecimals(double value, const QString& decimalSeparator)
 
 QString formatAxisValue(double value, const QLocale& locale)
 {
-    QString text = locale.toString(value, 'f', 3);
+    // The locale groups the digits (how many to a group, from how many on) and gives both
+    // separators; the digits are Latin ones, as in every other number of the window, and the sign
+    // a plain minus before them. A locale's own digits or its minus (after the digits in Arabic,
+    // with a direction mark) would make two ways of writing numbers in one window.
+    const QString localised = locale.toString(std::abs(value), 'f', 3);
+    const char32_t zero = locale.zeroDigit().toUcs4().value(0, U'0');
+    QString text;
+    for (const char32_t character : localised.toUcs4()) {
+        if (character >= zero && character <= zero + 9)
+            text += QLatin1Char(static_cast<char>('0' + (character - zero)));
+        else
+            text += QString::fromUcs4(&character, 1);
+    }
     const QString point = locale.decimalPoint();
     if (text.contains(point)) {
-        while (text.endsWith(locale.zeroDigit()))
+        while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
         if (text.endsWith(point))
             text.chop(point.size());
     }
-    if (text == QLatin1Char('-') + locale.zeroDigit())  // -0.0001 rounds to "-0"
-        text = locale.zeroDigit();
+    if (value < 0 && text != QLatin1String("0"))  // -0.0001 rounds to 0, which has no sign
+        text.prepend(QLatin1Char('-'));
     return text;
 }

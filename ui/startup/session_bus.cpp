@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cctype>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,16 +17,29 @@ constexpr char SessionBusAddressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 constexpr char NoSessionBusAddress[] = "disabled:";
 
 // The same test libdbus makes for a user bus (systemd's, or any bus there): lstat, so a
-// link does not count; ours; a socket. Anything looser or stricter than libdbus would either let
-// it launch a bus after all or hide a real one from it.
-bool userBusSocketExists()
+// link does not count; ours; a socket; an empty directory's bus is "/bus". Anything looser or
+// stricter than libdbus would either let it launch a bus after all or hide a real one from it.
+bool userBusSocketIn(const QByteArray& runtimeDirectory)
 {
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        return false;
-    const QByteArray path = qgetenv("XDG_RUNTIME_DIR") + "/bus";
+    const QByteArray path = runtimeDirectory + "/bus";
     struct stat bus { };
     return ::lstat(path.constData(), &bus) == 0 && bus.st_uid == ::getuid()
         && S_ISSOCK(bus.st_mode);
+}
+
+// A D-Bus address spells every byte but these as %XX.
+QByteArray escapedForAddress(const QByteArray& value)
+{
+    QByteArray escaped;
+    for (const char byte : value) {
+        if (std::isalnum(static_cast<unsigned char>(byte)) != 0
+            || (byte != '\0' && std::strchr("-_/.\\*", byte) != nullptr))
+            escaped += byte;
+        else
+            escaped += '%'
+                + QByteArray::number(static_cast<unsigned char>(byte), 16).rightJustified(2, '0');
+    }
+    return escaped;
 }
 
 }  // namespace
@@ -36,7 +51,17 @@ bool userBusSocketExists()
 // leave nothing behind there; every desktop has one, found by the first two ways, and keeps it.
 void keepFromLaunchingASessionBus()
 {
-    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable) || userBusSocketExists())
+    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable)
+        || (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")
+            && userBusSocketIn(qgetenv("XDG_RUNTIME_DIR"))))
         return;
     qputenv(SessionBusAddressVariable, NoSessionBusAddress);
+}
+
+void nameTheUserBusIn(const QByteArray& runtimeDirectory)
+{
+    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable)
+        || !userBusSocketIn(runtimeDirectory))
+        return;
+    qputenv(SessionBusAddressVariable, "unix:path=" + escapedForAddress(runtimeDirectory + "/bus"));
 }

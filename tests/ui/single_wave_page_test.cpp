@@ -725,6 +725,8 @@ void SingleWavePageTest::axisValues_data()
     QTest::newRow("Arabic minus") << egyptian << -50.0 << "-50";
     QTest::newRow("Persian minus and digits")
         << QLocale(QStringLiteral("fa_IR")) << -1000.0 << "-1\u066C000";
+    QTest::newRow("Chakma digits, beyond 16 bits")
+        << QLocale(QStringLiteral("ccp_BD")) << 1234.25 << "1,234.25";
     QTest::newRow("Devanagari digits") << QLocale(QStringLiteral("mr_IN")) << 1234.25 << "1,234.25";
     QTest::newRow("Swedish minus") << QLocale(QStringLiteral("sv_SE")) << -2.5 << "-2,5";
     QTest::newRow("Spanish groups from five digits")

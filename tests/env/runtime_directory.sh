@@ -64,6 +64,9 @@ missing) given=$work/missing ;;
 *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 [ -n "$given" ] && run+=(XDG_RUNTIME_DIR="$given")
+# LeakSanitizer cannot look at a process that strace traces, and ends it with status 1 instead: in
+# the sanitizer build its check is left to the tests that run the program untraced.
+run+=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 # What the given directory is before: owner, mode and what it holds.
 state_of() { [ -e "$1" ] && { stat -c '%u %a' "$1"; ls -A "$1"; } || echo "nothing"; }
 [ -n "$given" ] && before=$(state_of "$given")

@@ -50,14 +50,38 @@ kymalo_environment_case(french_locale LC_ALL=fr_FR.UTF-8 KYMALO_EXPECTED_DECIMAL
                         KYMALO_EXPECTED_GROUP_SEPARATOR=U+202F)
 kymalo_environment_case(scale_1_5 LC_ALL=C.UTF-8 QT_SCALE_FACTOR=1.5 KYMALO_EXPECTED_SCALE=1.5)
 kymalo_environment_case(scale_2 LC_ALL=C.UTF-8 QT_SCALE_FACTOR=2 KYMALO_EXPECTED_SCALE=2)
+# Arabic regional settings have digits, a minus and separators of their own: only the separators
+# may show.
+kymalo_environment_case(arabic_locale LC_ALL=ar_EG.UTF-8 KYMALO_EXPECTED_DECIMAL_POINT=U+066B
+                        KYMALO_EXPECTED_GROUP_SEPARATOR=U+066C)
+# The package depends on FreeSans: a machine without it has lost a part of the program, and hears so.
 kymalo_environment_case(without_freesans LC_ALL=C.UTF-8 FONTCONFIG_FILE=${KYMALO_NO_FREESANS_CONFIG}
-                        KYMALO_MISSING_FONT=FreeSans)
+                        KYMALO_MISSING_FONT=FreeSans
+                        "KYMALO_EXPECTED_MESSAGE=^kymalo: the font FreeSans was not found: the texts are drawn in [^ ].* instead\\. Install the package fonts-freefont-ttf\\.$")
+# Without any font every text is empty boxes; the program still runs, and says why.
+add_test(NAME program_runs_without_fonts
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)
+set_tests_properties(program_runs_without_fonts PROPERTIES
+  ENVIRONMENT "${KYMALO_PLAIN_ENVIRONMENT};LC_ALL=C.UTF-8;FONTCONFIG_FILE=${CMAKE_CURRENT_SOURCE_DIR}/env/no_fonts.conf;KYMALO_EXPECTED_MESSAGE=^kymalo: no font was found, so every text of the window shows as empty boxes\\. Install the package fonts-freefont-ttf"
+  LABELS environment)
 
 add_test(NAME program_without_display
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh no-display $<TARGET_FILE:kymalo>)
+add_test(NAME program_display_unanswered
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh unanswered-display $<TARGET_FILE:kymalo>)
 add_test(NAME program_without_display_plugin
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh no-plugin $<TARGET_FILE:kymalo>)
-set_tests_properties(program_without_display program_without_display_plugin PROPERTIES LABELS environment)
+set_tests_properties(program_without_display program_display_unanswered program_without_display_plugin
+                     PROPERTIES LABELS environment)
+# A display that answers, and something else in the way: the X11 plugin, the screen, the display
+# going away while the program runs. Under the sanitizer build too, where a report fails the test.
+set(KYMALO_XCB_PLUGIN ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/libqxcb.so)
+foreach(case plugin-needs-missing-library plugin-damaged screen-8-bit display-lost)
+  add_test(NAME program_on_x_display_${case}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/on_x_display.sh $<TARGET_FILE:kymalo>
+                   ${KYMALO_XCB_PLUGIN} ${case})
+  set_tests_properties(program_on_x_display_${case} PROPERTIES SKIP_RETURN_CODE 77 LABELS environment TIMEOUT 120)
+endforeach()
 
 find_program(KYMALO_STRACE strace)
 if(KYMALO_STRACE)
@@ -65,6 +89,21 @@ if(KYMALO_STRACE)
   add_test(NAME nothing_written_x11
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/nothing_written.sh $<TARGET_FILE:kymalo> x11)
   set_tests_properties(nothing_written nothing_written_x11 PROPERTIES SKIP_RETURN_CODE 77 LABELS environment)
+endif()
+
+kymalo_ui_test(runtime_directory_test)
+set_tests_properties(runtime_directory_test PROPERTIES LABELS environment)
+# No runtime directory that Qt takes, each way it can be so, and each way the program can end: Qt's
+# own would stay behind.
+if(KYMALO_STRACE)
+  foreach(case unset another-users mode-0777 missing)
+    foreach(way closed terminated display-lost)
+      add_test(NAME nothing_left_behind_runtime_${case}_${way}
+               COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/runtime_directory.sh $<TARGET_FILE:kymalo> ${case} ${way})
+      set_tests_properties(nothing_left_behind_runtime_${case}_${way} PROPERTIES
+        SKIP_RETURN_CODE 77 LABELS environment TIMEOUT 180)
+    endforeach()
+  endforeach()
 endif()
 
 # An X session without a D-Bus session bus gains none from the program, whichever way it lacks one;

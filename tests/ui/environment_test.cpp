@@ -1,9 +1,9 @@
 // The window on machines other than ours: another or an unknown locale, a screen scaled by 1.5 or
 // 2, a desktop without the preferred font. The same checks run under each; the environment comes
 // from the test's registration, which also says what to expect of it:
-//   KYMALO_EXPECTED_DECIMAL_POINT     the separator the period and frequency must show
-//   KYMALO_EXPECTED_GROUP_SEPARATOR   the one the axis labels group thousands with, as a code point
-//                                     (U+202F) or the character itself
+//   KYMALO_EXPECTED_DECIMAL_POINT     the separator the period and frequency must show, as a code
+//                                     point (U+066B) or the character itself
+//   KYMALO_EXPECTED_GROUP_SEPARATOR   the one the axis labels group thousands with, the same way
 //   KYMALO_EXPECTED_SCALE             the device pixel ratio the window must get
 //   KYMALO_MISSING_FONT               a family that the font configuration hides
 #include "pixels.h"
@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -64,6 +65,15 @@ Crossing cross(const QImage& picture, QPoint from, QPoint step, const PixelTest&
     for (; picture.valid(from) && test(picture.pixel(from)); from += step)
         ++crossing.width;
     return crossing;
+}
+
+// A character named by the test's registration, as a code point (U+202F) or itself.
+QString expectedCharacter(const char* variable, const QString& otherwise)
+{
+    const QString named = qEnvironmentVariable(variable, otherwise);
+    if (named.startsWith(QLatin1String("U+")))
+        return QChar(char16_t(named.mid(2).toUShort(nullptr, 16)));
+    return named;
 }
 
 QString described(const QWidget* widget)
@@ -163,9 +173,10 @@ private slots:
     void everyTextFitsAtStartAndAtTheLongestValues();
     void periodAndFrequencyUseTheLocalesSeparator();
     void axisLabelsGroupThousandsAsTheLocaleDoes();
+    void numbersHaveLatinDigitsAndAPlainMinus();
     void windowScalesWithTheScreen();
     void linesAreOneLayoutPixelWide();
-    void missingPreferredFontFallsBackSilently();
+    void missingPreferredFontFallsBackAndIsNamed();
 
 private:
     std::unique_ptr<TForm1> mForm;
@@ -225,8 +236,7 @@ void EnvironmentTest::everyTextFitsAtStartAndAtTheLongestValues()
 
 void EnvironmentTest::periodAndFrequencyUseTheLocalesSeparator()
 {
-    const QString point =
-        qEnvironmentVariable("KYMALO_EXPECTED_DECIMAL_POINT", QStringLiteral("."));
+    const QString point = expectedCharacter("KYMALO_EXPECTED_DECIMAL_POINT", QStringLiteral("."));
     TForm1& f = *mForm;
     QTest::keyClick(named<QScrollBar>(f, "scrollv"), Qt::Key_Right);  // 100 m at 31 m/s
     QCOMPARE(named<QLabel>(f, "Label9")->text(),
@@ -241,11 +251,9 @@ void EnvironmentTest::periodAndFrequencyUseTheLocalesSeparator()
 
 void EnvironmentTest::axisLabelsGroupThousandsAsTheLocaleDoes()
 {
-    QString separator = qEnvironmentVariable("KYMALO_EXPECTED_GROUP_SEPARATOR");
+    const QString separator = expectedCharacter("KYMALO_EXPECTED_GROUP_SEPARATOR", QString());
     if (separator.isEmpty())
         QSKIP("no grouping is named for this locale");
-    if (separator.startsWith(QLatin1String("U+")))
-        separator = QChar(char16_t(separator.mid(2).toUShort(nullptr, 16)));
     TForm1& f = *mForm;
     f.Timer2Timer();
     f.Timer1Timer();
@@ -257,6 +265,38 @@ void EnvironmentTest::axisLabelsGroupThousandsAsTheLocaleDoes()
         QCOMPARE(chart->xAxis->tickVectorLabels().constLast(),
                  QStringLiteral("1") + separator + QStringLiteral("000"));
     }
+}
+
+// One way of writing numbers in the whole window, whatever the locale's own digits and sign: the
+// readouts write Latin digits, so every axis label does too, with "-" before a negative value,
+// and the locale gives only the separators.
+void EnvironmentTest::numbersHaveLatinDigitsAndAPlainMinus()
+{
+    const QString point = QRegularExpression::escape(
+        expectedCharacter("KYMALO_EXPECTED_DECIMAL_POINT", QStringLiteral(".")));
+    const QString group = QRegularExpression::escape(
+        expectedCharacter("KYMALO_EXPECTED_GROUP_SEPARATOR", QStringLiteral(",")));
+    const QRegularExpression written(
+        QStringLiteral("^-?[0-9]{1,3}(%1?[0-9]{3})*(%2[0-9]+)?$").arg(group, point));
+    TForm1& f = *mForm;
+    f.Timer2Timer();
+    f.Timer1Timer();
+    letEventLoopRun();
+    for (int page : {0, 1}) {
+        named<QTabWidget>(f, "PageControl1")->setCurrentIndex(page);
+        Chart* chart = page == 0 ? named<Chart>(f, "Chart2") : named<Chart>(f, "Chart1");
+        pictureOf(*chart);
+        QStringList labels = chart->xAxis->tickVectorLabels();
+        labels += chart->yAxis->tickVectorLabels();
+        for (const QString& label : std::as_const(labels))
+            QVERIFY2(written.match(label).hasMatch(),
+                     qPrintable(QStringLiteral("the label \"%1\" (%2)")
+                                    .arg(label, QString::fromLatin1(label.toUtf8().toHex(' ')))));
+        QCOMPARE(chart->yAxis->tickVectorLabels().constFirst(),
+                 page == 0 ? QStringLiteral("-100") : QStringLiteral("-50"));
+    }
+    QTest::keyClick(named<QScrollBar>(f, "scrollv"), Qt::Key_Right);  // 100 m at 31 m/s
+    QVERIFY(written.match(named<QLabel>(f, "Label9")->text().chopped(2)).hasMatch());
 }
 
 void EnvironmentTest::windowScalesWithTheScreen()
@@ -358,11 +398,16 @@ void EnvironmentTest::linesAreOneLayoutPixelWide()
              qPrintable(QStringLiteral("an outline %1 device pixels wide").arg(outline)));
 }
 
-void EnvironmentTest::missingPreferredFontFallsBackSilently()
+// The window makes do with another font, and the user hears which, and why to install FreeSans;
+// where FreeSans is there, nothing is said.
+void EnvironmentTest::missingPreferredFontFallsBackAndIsNamed()
 {
     const QString missing = qEnvironmentVariable("KYMALO_MISSING_FONT");
-    if (missing.isEmpty())
-        QSKIP("every font is there");
+    if (missing.isEmpty()) {
+        QCOMPARE(fontWarning(), QString());
+        return;
+    }
+    QVERIFY2(fontWarning().contains(missing), qPrintable(fontWarning()));
     const QFontInfo used(named<QLabel>(*mForm, "Label1")->font());
     QVERIFY2(used.family().compare(missing, Qt::CaseInsensitive) != 0,
              "the font configuration did not hide it");

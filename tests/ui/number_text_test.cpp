@@ -73,6 +73,22 @@ void NumberTextTest::axisValues_data()
     // Qt 6.4 groups French digits with a narrow no-break space.
     QTest::newRow("French grouping") << french << 1000.0 << QStringLiteral("1\u202F000");
     QTest::newRow("French decimal comma") << french << 2.5 << "2,5";
+    // The locale decides how digits are grouped, and with what; the digits stay Latin and the
+    // sign a plain "-" before them, however the locale writes its own.
+    const QLocale egyptian(QStringLiteral("ar_EG"));
+    QTest::newRow("Arabic separators, Latin digits") << egyptian << 1000.5 << "1\u066C000\u066B5";
+    QTest::newRow("Arabic minus") << egyptian << -50.0 << "-50";
+    QTest::newRow("Persian minus and digits")
+        << QLocale(QStringLiteral("fa_IR")) << -1000.0 << "-1\u066C000";
+    QTest::newRow("Chakma digits, beyond 16 bits")
+        << QLocale(QStringLiteral("ccp_BD")) << 1234.25 << "1,234.25";
+    QTest::newRow("Devanagari digits") << QLocale(QStringLiteral("mr_IN")) << 1234.25 << "1,234.25";
+    QTest::newRow("Swedish minus") << QLocale(QStringLiteral("sv_SE")) << -2.5 << "-2,5";
+    QTest::newRow("Spanish groups from five digits")
+        << QLocale(QStringLiteral("es_ES")) << 1000.0 << "1000";
+    QTest::newRow("Indian groups of two")
+        << QLocale(QStringLiteral("hi_IN")) << 1234567.0 << "12,34,567";
+    QTest::newRow("a tiny negative is zero in Arabic") << egyptian << -0.0001 << "0";
 }
 
 void NumberTextTest::axisValues()

@@ -18,7 +18,10 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +34,29 @@ void expect(bool holds, const char* what)
 {
     if (!holds)
         Failures << QString::fromUtf8(what);
+}
+
+// What reaches the process's stderr while SAYING runs: a pipe stands in for it meanwhile.
+QByteArray stderrWhile(const std::function<void()>& saying)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return "(no pipe)";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(ends[1], STDERR_FILENO);
+    ::close(ends[1]);
+    saying();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    ::close(ends[0]);
+    return said;
 }
 
 TForm1* theWindow()
@@ -66,6 +92,19 @@ void lookAtTheRunningProgram()
                    == named(*window, "TabSheet1"),
                "the first page is in front");
     }
+
+    // Qt's messages are held only while the application object is made: from then on they reach
+    // stderr, and the one Qt's X11 plugin gives as the display goes away is said in the
+    // program's name.
+    const QByteArray later = stderrWhile([] { qWarning("A message of Qt after the start"); });
+    expect(later.contains("A message of Qt after the start\n"),
+           "a message of Qt after the start reaches stderr");
+    const QByteArray broken = stderrWhile(
+        [] { qWarning("The X11 connection broke (error 1). Did the X11 server die?"); });
+    expect(broken.startsWith("kymalo: the window is gone: the connection to the X display ")
+               && broken.endsWith(" Start Kymalo again once the display is back.\n")
+               && broken.count('\n') == 1,
+           "a broken X connection is said in the program's name, with what to do");
 
     runHandler([] { throw std::runtime_error("Essai"); });
     QMessageBox* box = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -15,6 +16,8 @@
 #include <algorithm>
 
 namespace {
+
+const QString PreferredFamily = QStringLiteral("FreeSans");
 
 // The pixel layout was made for one set of control metrics; Fusion gives the same metrics on every
 // desktop. Tooltips wake after 500 ms, sooner than Qt's usual 700.
@@ -102,9 +105,8 @@ QFont windowFont()
     constexpr int ProbeWidth = 117;  // its stored width, and the two pixels FreeSans needs more
 
     QFont font;
-    font.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("Helvetica"),
-                      QStringLiteral("Sans Serif")});
+    font.setFamilies({PreferredFamily, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("Helvetica"), QStringLiteral("Sans Serif")});
     font.setPixelSize(PixelSize);
     while (font.pixelSize() > SmallestPixelSize
            && QFontMetrics(font).horizontalAdvance(probe) > ProbeWidth)
@@ -123,4 +125,20 @@ void configureApplication(QApplication& application)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mainicon.ico")));
     application.setStyle(new KymaloStyle);
     QApplication::setFont(windowFont());
+}
+
+QString fontWarning()
+{
+    // Qt lists the generic families (Sans Serif, Serif, Monospace) even where fontconfig finds no
+    // font at all; only a font that draws has a family of its own.
+    const QString used = QFontInfo(QApplication::font()).family();
+    if (used.isEmpty())
+        return QStringLiteral("no font was found, so every text of the window shows as empty "
+                              "boxes. Install the package fonts-freefont-ttf, or mend the font "
+                              "configuration.");
+    if (used.compare(PreferredFamily, Qt::CaseInsensitive) == 0)
+        return {};
+    return QStringLiteral("the font %1 was not found: the texts are drawn in %2 instead. "
+                          "Install the package fonts-freefont-ttf.")
+        .arg(PreferredFamily, used);
 }

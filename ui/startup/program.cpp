@@ -1,73 +1,226 @@
 #include "startup/program.h"
 
 #include "startup/application.h"
+#include "startup/runtime_directory.h"
 #include "startup/session_bus.h"
 #include "window/unit1.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 namespace {
 
 // Qt ends the program with abort(), and so a core dump, when it cannot start on any display: no
-// plugin for the display system it was told to use, or a display that does not answer. Only the
-// window system can fail that early, so while the application object is made, its messages are
-// held back; a fatal one ends the program with a plain message that says which of the two went
-// wrong, and exit status 1.
-QStringList HeldMessages;
+// plugin for the display system it was told to use, a plugin that will not load, no display set,
+// or a display that does not answer. Only the window system can fail that early, so while the
+// application object is made, its messages are held back; a fatal one ends the program with a
+// plain message that says which of these went wrong and what to do, and exit status 1.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+// Qt's threads (the X connection's reader among them) may speak while the main thread does.
+std::mutex HeldMessagesLock;
+QList<HeldMessage> HeldMessages;
+QtMessageHandler UsualHandler = nullptr;
 
-// Qt's own words, in the order it says them: each plugin it looked for and did not find, then, as
-// it gives up, the plugins it has.
+// Qt's plugin loader gives its reason for a plugin that it found but could not load (a library
+// the plugin needs is missing, the file is damaged) only in a debug message of this category. The
+// category is heard while the application object is made; what it said is dropped afterwards,
+// unless the user had asked for it anyway.
+constexpr char LibraryCategory[] = "qt.core.library";
+QLoggingCategory::CategoryFilter UsualFilter = nullptr;
+bool LibraryDebugOnlyForUs = false;
+
+void alsoHearTheLibraryLoader(QLoggingCategory* category)
+{
+    if (UsualFilter != nullptr)
+        UsualFilter(category);
+    if (qstrcmp(category->categoryName(), LibraryCategory) == 0 && !category->isDebugEnabled()) {
+        category->setEnabled(QtDebugMsg, true);
+        LibraryDebugOnlyForUs = true;
+    }
+}
+
+// Qt's own words, in the order it says them: each plugin it looked for and did not find; the
+// loader's reason for a plugin file that did not load; the plugin it found but could not start,
+// and, where that plugin loaded, its own reason (no display named, or one that does not answer);
+// as it gives up, the plugins it has.
 const QRegularExpression MissingPlugin(
     QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+const QRegularExpression NotLoadedLibrary(
+    QStringLiteral("^\"([^\"]*/platforms/[^\"]*)\" cannot load: (.*)$"));
+const QRegularExpression UnstartedPlugin(
+    QStringLiteral("Could not load the Qt platform plugin \"([^\"]*)\""));
+const QRegularExpression UnansweredDisplay(QStringLiteral("^could not connect to display ?(.*)$"));
 const QRegularExpression AvailablePlugins(
     QStringLiteral("Available platform plugins are: ([^\n]*)\\."));
+// Said by Qt's X11 plugin when the display goes away while the program runs, just before it ends
+// the program with exit(1).
+const QRegularExpression BrokenXConnection(
+    QStringLiteral("^The X11 connection broke \\(error ([0-9]+)\\)"));
+
+QByteArray DisplayName;
+
+// What went wrong, and what the user can do about it.
+struct Failure {
+    QString what;
+    QString remedy;
+};
 
 QString firstLine(const QString& message) { return message.section(QLatin1Char('\n'), 0, 0); }
 
-QString whyNoWindow(const QString& fatal)
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+QList<Failure> whyNoWindow(const QString& fatal)
 {
     QStringList missing;
-    QStringList causes;
-    for (const QString& message : std::as_const(HeldMessages)) {
-        const QRegularExpressionMatch plugin = MissingPlugin.match(message);
-        if (plugin.hasMatch())
-            missing.append(QLatin1Char('"') + plugin.captured(1) + QLatin1Char('"'));
-        else
-            causes.append(firstLine(message));
+    QList<Failure> failures;
+    QString notLoadedBecause;
+    bool displaySaid = false;
+    QStringList otherCauses;
+    for (const HeldMessage& held : std::as_const(HeldMessages)) {
+        if (held.type == QtDebugMsg) {
+            const QRegularExpressionMatch notLoaded = NotLoadedLibrary.match(held.text);
+            if (notLoaded.hasMatch())
+                notLoadedBecause = notLoaded.captured(2);
+            continue;
+        }
+        const QRegularExpressionMatch plugin = MissingPlugin.match(held.text);
+        const QRegularExpressionMatch unstarted = UnstartedPlugin.match(held.text);
+        const QRegularExpressionMatch unanswered = UnansweredDisplay.match(held.text);
+        if (plugin.hasMatch()) {
+            missing.append(quoted(plugin.captured(1)));
+        } else if (unstarted.hasMatch()) {
+            // Qt says the same of a plugin that loaded and then found no display; that plugin has
+            // said why itself, and the display is to blame.
+            if (!notLoadedBecause.isEmpty())
+                failures.append({QStringLiteral("the display system's plugin %1 could not be "
+                                                "loaded (%2)")
+                                     .arg(quoted(unstarted.captured(1)), notLoadedBecause),
+                                 QStringLiteral("Reinstall it and the libraries it needs")});
+            notLoadedBecause.clear();
+        } else if (unanswered.hasMatch()) {
+            displaySaid = true;
+            const QString display = unanswered.captured(1).trimmed();
+            if (display.isEmpty())
+                failures.append({QStringLiteral("no display is set (DISPLAY is empty)"),
+                                 QStringLiteral("Start Kymalo from a desktop session, or set "
+                                                "DISPLAY to the X display to use")});
+            else
+                failures.append({QStringLiteral("the X display %1 does not answer").arg(display),
+                                 QStringLiteral("Check that its X server runs and lets this user "
+                                                "in, or set DISPLAY to another display")});
+        } else {
+            otherCauses.append(firstLine(held.text));
+        }
     }
-    const QString unreachable = QStringLiteral("no display could be reached (%1)")
-                                    .arg(causes.isEmpty() ? firstLine(fatal) : causes.first());
-    if (missing.isEmpty())
-        return unreachable;
 
-    const QRegularExpressionMatch available = AvailablePlugins.match(fatal);
-    QString why =
-        QStringLiteral("the display system's plugin %1 %2 missing (%3)")
-            .arg(missing.join(QStringLiteral(", ")),
-                 missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                 available.hasMatch()
-                     ? QStringLiteral("the plugins there are: %1").arg(available.captured(1))
-                     : QStringLiteral("no display plugin is installed"));
-    // A list of display systems ("wayland;xcb") may also have met one whose display did not answer.
-    if (!causes.isEmpty())
-        why += QStringLiteral(", and ") + unreachable;
-    return why;
+    if (!missing.isEmpty()) {
+        const QRegularExpressionMatch available = AvailablePlugins.match(fatal);
+        failures.prepend(
+            {QStringLiteral("the display system's plugin %1 %2 missing (%3)")
+                 .arg(missing.join(QStringLiteral(", ")),
+                      missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                      available.hasMatch()
+                          ? QStringLiteral("the plugins there are: %1").arg(available.captured(1))
+                          : QStringLiteral("no display plugin is installed")),
+             QStringLiteral("Install it, or name one that is there in QT_QPA_PLATFORM")});
+    }
+    // A list of display systems ("wayland;xcb") may also have met one whose display did not
+    // answer, in words of its own.
+    if ((!otherCauses.isEmpty() && !displaySaid) || failures.isEmpty())
+        failures.append({QStringLiteral("no display could be reached (%1)")
+                             .arg(otherCauses.isEmpty() ? firstLine(fatal) : otherCauses.first()),
+                         QStringLiteral("Check DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM")});
+    return failures;
 }
 
-void holdOrFail(QtMsgType type, const QMessageLogContext&, const QString& message)
+// "What went wrong, and what else went wrong. What to do." on one line.
+QString told(const QList<Failure>& failures)
 {
+    QStringList what;
+    QStringList remedies;
+    for (const Failure& failure : failures) {
+        what.append(failure.what);
+        if (!remedies.contains(failure.remedy))
+            remedies.append(failure.remedy);
+    }
+    return what.join(QStringLiteral(", and ")) + QStringLiteral(". ")
+        + remedies.join(QStringLiteral(". ")) + QLatin1Char('.');
+}
+
+void holdOrFail(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const std::lock_guard<std::mutex> lock(HeldMessagesLock);
     if (type != QtFatalMsg) {
-        HeldMessages.append(message);
+        HeldMessages.append(
+            {type, QByteArray(context.category != nullptr ? context.category : ""), message});
         return;
     }
-    std::fprintf(stderr, "kymalo: cannot show the window: %s.\n", qPrintable(whyNoWindow(message)));
+    std::fprintf(stderr, "kymalo: cannot show the window: %s\n",
+                 qPrintable(told(whyNoWindow(message))));
+    // _Exit, since the half-made application object must not be destroyed; and so no atexit.
+    removePrivateRuntimeDirectory();
     std::_Exit(EXIT_FAILURE);
+}
+
+// Once the program runs, Qt's messages reach stderr as usual; the one that comes as the display
+// goes away is said as the start-up's are, in the program's name and with what to do.
+void tellOrPassOn(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QRegularExpressionMatch broken = BrokenXConnection.match(message);
+    if (!broken.hasMatch()) {
+        UsualHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr,
+                 "kymalo: the window is gone: the connection to the X display %s broke (X11 "
+                 "connection error %s), and its X server may have stopped. Start Kymalo again "
+                 "once the display is back.\n",
+                 DisplayName.isEmpty() ? "(unnamed)" : DisplayName.constData(),
+                 qPrintable(broken.captured(1)));
+}
+
+void passOnWhatWasHeld()
+{
+    const std::lock_guard<std::mutex> lock(HeldMessagesLock);
+    for (const HeldMessage& held : std::as_const(HeldMessages)) {
+        if (held.type == QtDebugMsg && held.category == LibraryCategory && LibraryDebugOnlyForUs)
+            continue;
+        UsualHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.constData()),
+                     held.text);
+    }
+    HeldMessages.clear();
+}
+
+// Qt's raster paint draws into an image of the screen's own pixel format, and has one for 15, 16,
+// 24, 30 and 32 bits per pixel only. On a screen of fewer (8 bits, a palette of 256 colours) no
+// painter starts, and the style's first drawing crashes the program.
+constexpr int FewestBitsPerPixel = 15;
+
+bool screenCanShowTheWindow()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || screen->depth() >= FewestBitsPerPixel)
+        return true;
+    std::fprintf(stderr,
+                 "kymalo: cannot show the window: the screen has %d bits per pixel, and Qt draws "
+                 "windows only on screens of %d or more. Set the display to 16 or 24 bits per "
+                 "pixel (the X server's depth), then start Kymalo again.\n",
+                 screen->depth(), FewestBitsPerPixel);
+    return false;
 }
 
 }  // namespace
@@ -75,14 +228,23 @@ void holdOrFail(QtMsgType type, const QMessageLogContext&, const QString& messag
 int runKymalo(int argc, char* argv[])
 {
     // Before the application object: it starts threads, beside which changing the environment is
-    // unsafe, and from then on anything of Qt may ask libdbus for the session bus.
+    // unsafe, and from then on anything of Qt may ask libdbus for the session bus. The runtime
+    // directory first: libdbus looks for the user's bus in it.
+    useARuntimeDirectoryQtTakes();
     keepFromLaunchingASessionBus();
-    const QtMessageHandler usual = qInstallMessageHandler(holdOrFail);
+    UsualFilter = QLoggingCategory::installFilter(alsoHearTheLibraryLoader);
+    UsualHandler = qInstallMessageHandler(holdOrFail);
     QApplication application(argc, argv);
-    qInstallMessageHandler(usual);
-    for (const QString& message : std::as_const(HeldMessages))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    QLoggingCategory::installFilter(UsualFilter);
+    qInstallMessageHandler(tellOrPassOn);
+    DisplayName = qgetenv("DISPLAY");
+    passOnWhatWasHeld();
+    if (!screenCanShowTheWindow())
+        return EXIT_FAILURE;
     configureApplication(application);
+    const QString fonts = fontWarning();
+    if (!fonts.isEmpty())
+        std::fprintf(stderr, "kymalo: %s\n", qPrintable(fonts));
     TForm1 Form1;
     Form1.show();
     return application.exec();

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cctype>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,15 +17,28 @@ constexpr char SessionBusAddressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 constexpr char NoSessionBusAddress[] = "disabled:";
 
 // The same test libdbus makes for a user bus (systemd's, or any bus there): lstat, so a
-// link does not count; ours; a socket. Anything looser or stricter than libdbus would either let
-// it launch a bus after all or hide a real one from it.
-bool userBusSocketExists(uid_t user)
+// link does not count; ours; a socket; an empty directory's bus is "/bus". Anything looser or
+// stricter than libdbus would either let it launch a bus after all or hide a real one from it.
+bool userBusSocketIn(const QByteArray& runtimeDirectory, uid_t user)
 {
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        return false;
-    const QByteArray path = qgetenv("XDG_RUNTIME_DIR") + "/bus";
+    const QByteArray path = runtimeDirectory + "/bus";
     struct stat bus { };
     return ::lstat(path.constData(), &bus) == 0 && bus.st_uid == user && S_ISSOCK(bus.st_mode);
+}
+
+// A D-Bus address spells every byte but these as %XX.
+QByteArray escapedForAddress(const QByteArray& value)
+{
+    QByteArray escaped;
+    for (const char byte : value) {
+        if (std::isalnum(static_cast<unsigned char>(byte)) != 0
+            || (byte != '\0' && std::strchr("-_/.\\*", byte) != nullptr))
+            escaped += byte;
+        else
+            escaped += '%'
+                + QByteArray::number(static_cast<unsigned char>(byte), 16).rightJustified(2, '0');
+    }
+    return escaped;
 }
 
 }  // namespace
@@ -35,7 +50,17 @@ bool userBusSocketExists(uid_t user)
 // leave nothing behind there; every desktop has one, found by the first two ways, and keeps it.
 void keepFromLaunchingASessionBus(uid_t user)
 {
-    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable) || userBusSocketExists(user))
+    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable)
+        || (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")
+            && userBusSocketIn(qgetenv("XDG_RUNTIME_DIR"), user)))
         return;
     qputenv(SessionBusAddressVariable, NoSessionBusAddress);
+}
+
+void nameTheUserBusIn(const QByteArray& runtimeDirectory, uid_t user)
+{
+    if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable)
+        || !userBusSocketIn(runtimeDirectory, user))
+        return;
+    qputenv(SessionBusAddressVariable, "unix:path=" + escapedForAddress(runtimeDirectory + "/bus"));
 }

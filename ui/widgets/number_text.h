@@ -9,6 +9,7 @@ class QLocale;
 // digits never grouped.
 QString formatThreeDecimals(double value, const QString& decimalSeparator);
 
-// An axis value in the format "#,##0.###": thousands grouped with the locale's separator, at most
-// three decimals and no trailing zeros.
+// An axis value in the format "#,##0.###": thousands grouped as the locale groups them, with its
+// separators, at most three decimals and no trailing zeros; Latin digits and a leading "-",
+// whatever the locale's own digits and sign.
 QString formatAxisValue(double value, const QLocale& locale);

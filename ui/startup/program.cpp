@@ -78,7 +78,13 @@ int runKymalo(int argc, char* argv[])
     // unsafe, and from then on anything of Qt may ask libdbus for the session bus.
     keepFromLaunchingASessionBus();
     const QtMessageHandler usual = qInstallMessageHandler(holdOrFail);
-    QApplication application(argc, argv);
+    // The program takes no options, and Qt's own would change its window (-reverse, -style,
+    // -stylesheet, -qwindowgeometry ...): Qt is given the program's name alone. It keeps both for
+    // as long as the application object lives.
+    static char fallbackName[] = "kymalo";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+    QApplication application(qtArgc, qtArgv);
     qInstallMessageHandler(usual);
     for (const QString& message : std::as_const(HeldMessages))
         std::fprintf(stderr, "%s\n", qPrintable(message));

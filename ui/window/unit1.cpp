@@ -9,7 +9,9 @@
 #include "widgets/page_controls.h"
 #include "widgets/picture_box.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -60,6 +62,8 @@ TForm1::TForm1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Des Kymalo"));
+    // What a task bar that lists windows by their icon names shows: the program's title.
+    setWindowIconText(QStringLiteral("Kymalo"));
     setWindowIcon(QIcon(QStringLiteral(":/kymalo.ico")));
     setFont(windowFont());
     QPalette palette = this->palette();
@@ -102,7 +106,9 @@ TForm1::TForm1(QWidget* parent)
     mDecimalSeparator = locale().decimalPoint();
     describeControls();
     connectHandlers();
+    followForScreenReaders();
     installStartStopKey();
+    installPageKeys();
 
     runHandler([this] { FormCreate(); });
 }
@@ -145,6 +151,33 @@ void TForm1::installStartStopKey()
     connect(startStop, &QShortcut::activated, this, [this] {
         QToolButton* button = PageControl1->currentWidget() == TabSheet2 ? btn2 : btn1;
         button->click();
+    });
+}
+
+// Ctrl+Page Down and Ctrl+Page Up turn the pages from anywhere in the window, as in every tabbed
+// program; without these shortcuts a focused scroll bar would take them as page steps. Like
+// Ctrl+Tab they go round. Shift+F10 opens the focused control's menu, as the Menu key does.
+void TForm1::installPageKeys()
+{
+    const auto turnPagesBy = [this](const QKeySequence& keys, int step) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int count = PageControl1->count();
+            PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+        });
+    };
+    turnPagesBy(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    turnPagesBy(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [] {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr || !focused->isEnabled())
+            return;
+        // Where Qt opens the menu for the Menu key: at the control's text cursor, or its middle.
+        const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+        QCoreApplication::sendEvent(focused, &event);
     });
 }
 

@@ -3,6 +3,7 @@
 // what the window shows.
 #include "widgets/chart.h"
 #include "widgets/picture_box.h"
+#include "widgets/title_bar.h"
 #include "window/chart_descriptions.h"
 #include "window/unit1.h"
 
@@ -526,6 +527,12 @@ void TForm1::describeControls()
              QStringLiteral("L'onde qui va vers la gauche."));
     describe(chw3, QStringLiteral("Afficher la somme"),
              QStringLiteral("La courbe bleue, somme des deux ondes."));
+
+    if (auto* titleBar = findChild<TitleBar*>()) {
+        describe(titleBar, QStringLiteral("Barre de titre"),
+                 QStringLiteral("Réduire et fermer la fenêtre ; la faire glisser la déplace."));
+        readAs(titleBar, QAccessible::TitleBar);
+    }
 
     // What a screen reader speaks wherever the focus is: an object of the notification kind that
     // shows. It takes no room and draws nothing.

@@ -8,6 +8,7 @@
 #include "widgets/error_box.h"
 #include "widgets/page_controls.h"
 #include "widgets/picture_box.h"
+#include "widgets/title_bar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +52,18 @@ void placeOnScreenPixel(QWidget& window, QPoint position)
     xcb_configure_window(x11->connection(), static_cast<xcb_window_t>(window.winId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
     xcb_flush(x11->connection());
+}
+
+// Where the window draws its frame itself, the frame lies round the client area, inside the
+// window: the window grows by it and its contents move in by it.
+void drawOwnFrame(QWidget& window, QWidget& contents)
+{
+    // Qt keeps its own frame for a window that names its title-bar buttons: the window names none.
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    const QMargins frame = TitleBar::FrameMargins;
+    window.setFixedSize(ClientSize.grownBy(frame));
+    contents.move(contents.pos() + QPoint(frame.left(), frame.top()));
+    new TitleBar(&window);
 }
 
 }  // namespace
@@ -100,6 +113,8 @@ TForm1::TForm1(QWidget* parent)
     PageControl1->addTab(TabSheet2, QStringLiteral("Deux ondes"));
     PageControl1->setCurrentWidget(TabSheet1);
     setTextColor(TabSheet2, Qt::black);
+    if (drawsOwnFrame())
+        drawOwnFrame(*this, *PageControl1);
 
     buildSingleWavePage();
     buildTwoWavePage();

@@ -54,6 +54,23 @@ void placeOnScreenPixel(QWidget& window, QPoint position)
     xcb_flush(x11->connection());
 }
 
+// Qt gives the window its icon name in the property of today's desktops only; older task bars and
+// window managers read the one of X11 itself, which holds Latin-1 text.
+void nameIconForEveryTaskBar(QWidget& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    const QByteArray name = window.windowIconText().toLatin1();
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_ICON_NAME,
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()),
+                        name.constData());
+    xcb_flush(x11->connection());
+}
+
 // Where the window draws its frame itself, the frame lies round the client area, inside the
 // window: the window grows by it and its contents move in by it.
 void drawOwnFrame(QWidget& window, QWidget& contents)
@@ -225,6 +242,7 @@ void TForm1::showEvent(QShowEvent* event)
         mPlacedOnScreen = true;
         placeOnScreenPixel(*this, WindowPosition);
     }
+    nameIconForEveryTaskBar(*this);
     QWidget::showEvent(event);
 }
 

@@ -17,8 +17,9 @@ work=$(mktemp -d)
 kymalo=
 holder=
 cleanup() {
-  [ -n "$kymalo" ] && kill "$kymalo" 2>/dev/null
-  [ -n "$holder" ] && kill "$holder" 2>/dev/null
+  for pid in $kymalo $holder; do
+    kill "$pid" 2>/dev/null || true
+  done
   stop_xvfb
   rm -rf "$work"
 }
@@ -27,7 +28,10 @@ screen=
 # A display of the size given, kept for the checks that follow until another size is asked for.
 use_screen() {
   [ "$1" = "$screen" ] && return 0
-  [ -n "$holder" ] && kill "$holder" 2>/dev/null
+  if [ -n "$holder" ]; then
+    kill "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
+  fi
   holder=
   stop_xvfb
   start_xvfb "$1" || exit 1

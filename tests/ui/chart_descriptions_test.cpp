@@ -57,8 +57,8 @@ void ChartDescriptionsTest::singleWave_data()
     QTest::newRow("stopped, two bars moved since")
         << SingleWave(Defaults) << SingleWaveSettings{50, 120, 45} << false
         << "Onde progressive vers la droite, arrêtée : amplitude 50 u, longueur d'onde 100 m, "
-           "vitesse 30 m/s. Élongation de -100 à 100 u le long de x, de 0 à 1000 m. Réglé depuis, "
-           "pris au prochain démarrage : longueur d'onde 120 m, vitesse 45 m/s.";
+           "vitesse 30 m/s. Élongation de -100 à 100 u le long de x, de 0 à 1000 m. En attente du "
+           "prochain démarrage : longueur d'onde 120 m, vitesse 45 m/s.";
     QTest::newRow("a flat wave")
         << SingleWave(SingleWaveSettings{0, 40, 100}) << SingleWaveSettings{0, 40, 100} << false
         << "Onde progressive vers la droite, arrêtée : amplitude 0 u, l'onde est plate, sur "
@@ -96,7 +96,7 @@ void ChartDescriptionsTest::sourcePoint_data()
     QTest::newRow("stopped, the amplitude moved since")
         << SingleWave(Defaults) << SingleWaveSettings{100, 100, 30} << false
         << "La source de l'onde, en x = 0 : un point rouge qui monte et descend entre -50 et "
-           "50 u, arrêté. Réglé depuis, pris au prochain démarrage : amplitude 100 u.";
+           "50 u, arrêté. En attente du prochain démarrage : amplitude 100 u.";
     QTest::newRow("no amplitude")
         << SingleWave(Defaults) << SingleWaveSettings{0, 100, 30} << true
         << "La source de l'onde, en x = 0 : un point rouge immobile en 0 u, l'amplitude étant "
@@ -159,7 +159,7 @@ void ChartDescriptionsTest::twoWaves_data()
         << "Courbes affichées, arrêtées : l'onde rouge, vers la droite, longueur d'onde 100 m ; "
            "l'onde verte, vers la gauche, longueur d'onde 100 m ; la somme des deux, en bleu. "
             + standing + axes
-            + " Réglé depuis, pris au prochain démarrage : longueur d'onde de l'onde verte "
+            + " En attente du prochain démarrage : longueur d'onde de l'onde verte "
               "150 m.";
 }
 

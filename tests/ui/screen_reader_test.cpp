@@ -289,12 +289,12 @@ void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
         description(wave),
         QStringLiteral("Onde progressive vers la droite, arrêtée : amplitude 50 u, longueur "
                        "d'onde 120 m, vitesse 30 m/s. Élongation de -100 à 100 u le long de x, "
-                       "de 0 à 1000 m. Réglé depuis, pris au prochain démarrage : amplitude "
+                       "de 0 à 1000 m. En attente du prochain démarrage : amplitude "
                        "100 u, vitesse 45 m/s."));
     QCOMPARE(description(source),
-             QStringLiteral("La source de l'onde, en x = 0 : un point rouge qui monte et descend "
-                            "entre -50 et 50 u, arrêté. Réglé depuis, pris au prochain démarrage : "
-                            "amplitude 100 u."));
+             QStringLiteral(
+                 "La source de l'onde, en x = 0 : un point rouge qui monte et descend "
+                 "entre -50 et 50 u, arrêté. En attente du prochain démarrage : amplitude 100 u."));
 }
 
 void ScreenReaderTest::twoWaveChartFollowsItsBoxesAndItsBar()

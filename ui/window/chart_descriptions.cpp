@@ -35,7 +35,7 @@ QString waitingForStart(const QStringList& changes)
 {
     if (changes.isEmpty())
         return QString();
-    return QStringLiteral(" Réglé depuis, pris au prochain démarrage : %1.")
+    return QStringLiteral(" En attente du prochain démarrage : %1.")
         .arg(changes.join(QStringLiteral(", ")));
 }
 

@@ -65,7 +65,7 @@ ENGLISH_NAMES = {"Scroll Left", "Scroll Right"}
 ENGLISH_ACTION_DESCRIPTIONS = {"Sets the focus", "Increase the value", "Decrease the value",
                                "Toggles the state", "Triggers the action"}
 # Role names that French spells as English does.
-SAME_IN_FRENCH = {"application", "label"}
+SAME_IN_FRENCH = {"application", "label", "notification"}
 
 application = find_application("Kymalo")
 if application is None:

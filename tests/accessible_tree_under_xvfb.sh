@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real program as a screen reader meets it: on a virtual display, in a D-Bus session of its own
 # with the accessibility bus and registry that a desktop runs, read through AT-SPI as Orca reads it
-# (tests/accessible_tree.py says what is checked). xdg-open is replaced by a recorder, so that
-# activating the picture starts no browser.
-#   tests/accessible_tree_under_xvfb.sh path/to/kymalo expected-url
+# (tests/accessible_tree.py says what is checked, or the script named third: screen_reader_events.py
+# for what it is told as keys are pressed). xdg-open is replaced by a recorder, so that activating
+# the picture starts no browser.
+#   tests/accessible_tree_under_xvfb.sh path/to/kymalo expected-url [SCRIPT]
 set -euo pipefail
 program=$1
 expected=$2
+script=${3:-accessible_tree.py}
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in dbus-run-session Xvfb xdotool; do
@@ -18,9 +20,14 @@ python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "pyatspi is missing for $python (python3-pyatspi)"; exit 1; }
 
 # A session bus of its own, gone with the test: nothing reaches the machine's own session, and the
-# accessibility bus it starts on demand ends with it.
+# accessibility bus it starts on demand ends with it. That bus puts its socket in the runtime
+# directory the session starts with, or else in the home's cache, where another test's would be.
 if [ -z "${KYMALO_OWN_SESSION_BUS:-}" ]; then
-  exec dbus-run-session -- env KYMALO_OWN_SESSION_BUS=1 bash "$0" "$@"
+  session_runtime=$(mktemp -d)
+  chmod 700 "$session_runtime"
+  trap 'rm -rf "$session_runtime"' EXIT
+  XDG_RUNTIME_DIR=$session_runtime dbus-run-session -- env KYMALO_OWN_SESSION_BUS=1 bash "$0" "$@"
+  exit
 fi
 
 . "$here/support/xvfb.sh"
@@ -42,4 +49,4 @@ window=$(xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
 # There is no window manager to give the window the keyboard: F5 must reach it.
 xdotool windowfocus --sync "$window"
 
-"$python" "$here/accessible_tree.py" "$work/opened" "$expected"
+"$python" "$here/$script" "$work/opened" "$expected"

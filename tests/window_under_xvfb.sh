@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The real program on a virtual display, looked at from outside as the desktop sees it: its window's
 # corner on screen pixel (401, 200) and its size scaled with the screen, at scale 1, 1.5 and 2 and
-# at 144 dpi; and its class, by which the desktop groups and names it.
+# at 144 dpi; on screens too small for it (a 1024 x 768 projector, a 1366 x 768 laptop, a
+# 1920 x 1080 screen at scale 2), where it keeps its place and its size and runs off the edge; with
+# Qt's own command-line options, which change nothing; and its class and icon name, by which the
+# desktop groups and names it.
 #   tests/window_under_xvfb.sh path/to/kymalo
 set -euo pipefail
 program=$1
@@ -14,16 +17,29 @@ work=$(mktemp -d)
 kymalo=
 holder=
 cleanup() {
-  [ -n "$kymalo" ] && kill "$kymalo" 2>/dev/null
-  [ -n "$holder" ] && kill "$holder" 2>/dev/null
+  for pid in $kymalo $holder; do
+    kill "$pid" 2>/dev/null || true
+  done
   stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-start_xvfb 3000x1600x24 || exit 1
-# Xvfb forgets the root window's properties each time its last client leaves: one stays connected.
-xprop -root -spy >/dev/null 2>&1 &
-holder=$!
+screen=
+# A display of the size given, kept for the checks that follow until another size is asked for.
+use_screen() {
+  [ "$1" = "$screen" ] && return 0
+  if [ -n "$holder" ]; then
+    kill "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
+  fi
+  holder=
+  stop_xvfb
+  start_xvfb "$1" || exit 1
+  screen=$1
+  # Xvfb forgets the root window's properties each time its last client leaves: one stays connected.
+  xprop -root -spy >/dev/null 2>&1 &
+  holder=$!
+}
 
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
@@ -31,16 +47,21 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCA
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# NAME SCALE XFT_DPI [ENVIRONMENT...]
+# NAME SCREEN SCALE XFT_DPI [ENVIRONMENT...] [-- PROGRAM ARGUMENTS...]
 check() {
-  local name=$1 scale=$2 dpi=$3
-  shift 3
+  local name=$1 scale=$3 dpi=$4
+  use_screen "$2"
+  shift 4
+  local environment=() arguments=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  arguments=("$@")
   if [ -n "$dpi" ]; then
     xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"
   else
     xprop -root -remove RESOURCE_MANAGER
   fi
-  env "$@" "$program" >/dev/null 2>&1 &
+  env "${environment[@]}" "$program" "${arguments[@]}" >/dev/null 2>"$work/stderr" &
   kymalo=$!
   local window
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1) || true
@@ -70,6 +91,21 @@ check() {
         *'"Kymalo"'*) echo "$name: $class" ;;
         *) fail "$name: the window's class is $class, without Kymalo" ;;
       esac
+      # The name a task bar that lists windows by their icon names shows, in both properties.
+      local icon_names
+      icon_names=$(xprop -id "$window" _NET_WM_ICON_NAME WM_ICON_NAME)
+      if [ "$(grep -c '= "Kymalo"$' <<<"$icon_names")" -eq 2 ]; then
+        echo "$name: icon name \"Kymalo\""
+      else
+        fail "$name: the window's icon names are: $icon_names"
+      fi
+    fi
+    if [ ${#arguments[@]} -gt 0 ]; then
+      if [ -s "$work/stderr" ]; then
+        fail "$name: Qt took an option: $(head -n 3 "$work/stderr")"
+      else
+        echo "$name: nothing said"
+      fi
     fi
   fi
   kill "$kymalo" 2>/dev/null || true
@@ -77,8 +113,16 @@ check() {
   kymalo=
 }
 
-check "scale 1" 1 ""
-check "QT_SCALE_FACTOR=1.5" 1.5 "" QT_SCALE_FACTOR=1.5
-check "QT_SCALE_FACTOR=2" 2 "" QT_SCALE_FACTOR=2
-check "Xft.dpi 144" 1.5 144
+check "scale 1" 3000x1600x24 1 ""
+check "QT_SCALE_FACTOR=1.5" 3000x1600x24 1.5 "" QT_SCALE_FACTOR=1.5
+check "QT_SCALE_FACTOR=2" 3000x1600x24 2 "" QT_SCALE_FACTOR=2
+check "Xft.dpi 144" 3000x1600x24 1.5 144
+# Qt's own options would retitle, move or resize the window, or warn.
+check "Qt's options" 3000x1600x24 1 "" -- -qwindowtitle Autre -qwindowgeometry 300x200+0+0 -style x \
+  -reverse -geometry 300x200+0+0 -title Autre
+# Screens too small for the window: it opens in its place all the same, at its size, and what
+# does not fit lies beyond the screen's edge.
+check "1024 x 768" 1024x768x24 1 ""
+check "1366 x 768" 1366x768x24 1 ""
+check "1920 x 1080 at scale 2" 1920x1080x24 2 "" QT_SCALE_FACTOR=2
 [ "$failures" -eq 0 ]

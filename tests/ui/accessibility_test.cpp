@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -35,6 +36,10 @@ private slots:
     void startStopKeyRunsOnlyThePageInFront();
     void startStopKeyLeavesTheHiddenPageRunning();
     void startStopKeyReportsARefusedTimerLikeAClick();
+    void ctrlPageKeysTurnThePagesFromAnywhere_data();
+    void ctrlPageKeysTurnThePagesFromAnywhere();
+    void shiftF10OpensTheFocusedControlsMenu_data();
+    void shiftF10OpensTheFocusedControlsMenu();
 
     void everyControlHasItsOwnName();
     void controlsAreNamedForWhatTheyDo_data();
@@ -53,6 +58,7 @@ private:
     QWidget* control(const QString& name) const;
     void showPage(int index);
     void pressStartStopKey();
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
     static QString accessibleName(QWidget* widget);
 
     std::unique_ptr<TForm1> mForm;
@@ -91,6 +97,12 @@ void AccessibilityTest::pressStartStopKey()
 {
     QWidget* focused = QApplication::focusWidget();
     QTest::keyClick(focused != nullptr ? focused : mForm.get(), Qt::Key_F5);
+}
+
+void AccessibilityTest::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : mForm.get(), key, modifiers);
 }
 
 QString AccessibilityTest::accessibleName(QWidget* widget)
@@ -186,6 +198,109 @@ void AccessibilityTest::startStopKeyReportsARefusedTimerLikeAClick()
     QCOMPARE(openErrorBoxes().first()->text(), QStringLiteral("Not enough timers available."));
     QVERIFY(named<QToolButton>(*mForm, "btn1")->isChecked());
     QCOMPARE(named<QToolButton>(*mForm, "btn1")->text(), QStringLiteral("Stop"));
+}
+
+void AccessibilityTest::ctrlPageKeysTurnThePagesFromAnywhere_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("turnedTo");
+
+    // With two pages, either key goes to the other one: each goes round, as Ctrl+Tab does.
+    QTest::newRow("amplitude bar, Page Down") << 0 << "scrolla" << int(Qt::Key_PageDown) << 1;
+    QTest::newRow("wavelength bar, Page Up") << 0 << "scrolll" << int(Qt::Key_PageUp) << 1;
+    QTest::newRow("speed bar, Page Down") << 0 << "scrollv" << int(Qt::Key_PageDown) << 1;
+    QTest::newRow("green wavelength bar, Page Up") << 1 << "scrolllb" << int(Qt::Key_PageUp) << 0;
+    QTest::newRow("legend, Page Down") << 1 << "Memo1" << int(Qt::Key_PageDown) << 0;
+    QTest::newRow("check box, Page Up") << 1 << "chw3" << int(Qt::Key_PageUp) << 0;
+    QTest::newRow("tabs, Page Down") << 0 << "tabs" << int(Qt::Key_PageDown) << 1;
+    QTest::newRow("nothing focused, Page Up") << 1 << "" << int(Qt::Key_PageUp) << 0;
+}
+
+void AccessibilityTest::ctrlPageKeysTurnThePagesFromAnywhere()
+{
+    QFETCH(int, page);
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(int, turnedTo);
+    if (page != 0)
+        showPage(page);
+    QTabBar* tabs = named<QTabWidget>(*mForm, "PageControl1")->tabBar();
+    if (focused == QLatin1String("tabs"))
+        tabs->setFocus();
+    else if (!focused.isEmpty())
+        control(focused)->setFocus();
+    else if (QWidget* first = QApplication::focusWidget())
+        first->clearFocus();
+    const int bars = named<QScrollBar>(*mForm, "scrolll")->value()
+        + named<QScrollBar>(*mForm, "scrolla")->value()
+        + named<QScrollBar>(*mForm, "scrollv")->value()
+        + named<QScrollBar>(*mForm, "scrolllb")->value();
+
+    pressKey(static_cast<Qt::Key>(key), Qt::ControlModifier);
+    QCOMPARE(named<QTabWidget>(*mForm, "PageControl1")->currentIndex(), turnedTo);
+    // The focused control did not take the key, and the focus, where there was one, is on
+    // something shown.
+    QCOMPARE(named<QScrollBar>(*mForm, "scrolll")->value()
+                 + named<QScrollBar>(*mForm, "scrolla")->value()
+                 + named<QScrollBar>(*mForm, "scrollv")->value()
+                 + named<QScrollBar>(*mForm, "scrolllb")->value(),
+             bars);
+    if (!focused.isEmpty()) {
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QVERIFY(QApplication::focusWidget()->isVisible());
+    }
+
+    pressKey(static_cast<Qt::Key>(key), Qt::ControlModifier);
+    QCOMPARE(named<QTabWidget>(*mForm, "PageControl1")->currentIndex(), page);
+}
+
+void AccessibilityTest::shiftF10OpensTheFocusedControlsMenu_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QStringList>("entries");
+
+    // Qt's own menus of these controls, in French: a vertical bar's, a horizontal bar's, the text
+    // box's.
+    const QStringList vertical{QStringLiteral("Défiler jusqu'ici"), QStringLiteral("Haut"),
+                               QStringLiteral("Bas")};
+    const QStringList horizontal{QStringLiteral("Défiler jusqu'ici"), QStringLiteral("Bord gauche"),
+                                 QStringLiteral("Bord droit")};
+    QTest::newRow("amplitude bar") << 0 << "scrolla" << vertical;
+    QTest::newRow("speed bar") << 0 << "scrollv" << horizontal;
+    QTest::newRow("green wavelength bar") << 1 << "scrolllb" << horizontal;
+    QTest::newRow("legend") << 1 << "Memo1" << QStringList{QStringLiteral("Tout sélectionner")};
+}
+
+void AccessibilityTest::shiftF10OpensTheFocusedControlsMenu()
+{
+    QFETCH(int, page);
+    QFETCH(QString, focused);
+    QFETCH(QStringList, entries);
+    if (page != 0)
+        showPage(page);
+    control(focused)->setFocus();
+
+    // The menu holds the event loop until it closes: it is read and closed from inside.
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                shown.append(
+                    action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
+            menu->close();
+            closer.stop();
+        }
+    });
+    closer.start();
+    pressKey(Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(!closer.isActive());
+    for (const QString& entry : std::as_const(entries))
+        QVERIFY2(shown.contains(entry), qPrintable(shown.join(QStringLiteral(", "))));
 }
 
 void AccessibilityTest::everyControlHasItsOwnName()

@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -84,10 +86,26 @@ void lookAtTheRunningProgram()
            "tooltips wake after 500 ms");
     expect(QFontInfo(QApplication::font()).pixelSize() == 11, "its font is 11 pixels high");
 
+    // Run with Qt's own options too (-reverse, -stylesheet, -qwindowgeometry ...): none of them
+    // reaches the program.
+    expect(QApplication::layoutDirection() == Qt::LeftToRight, "the layout runs left to right");
+    expect(qApp->styleSheet().isEmpty(), "no style sheet restyles the window");
+    expect(QGuiApplication::platformName() == qEnvironmentVariable("QT_QPA_PLATFORM"),
+           "the display system is the one the environment names");
+
     const TForm1* window = theWindow();
     expect(window != nullptr && window->isVisible(), "the window is shown");
     if (window != nullptr) {
         expect(window->windowTitle() == QLatin1String("Des Kymalo"), "the window's caption");
+        expect(window->windowHandle() != nullptr
+                   && window->windowHandle()->title() == QLatin1String("Des Kymalo"),
+               "the caption the desktop is given");
+        expect(window->frameGeometry().topLeft() == QPoint(401, 200),
+               "the window's corner at (401, 200)");
+        expect(window->size() == QSize(1011, 476), "the window 1011 x 476");
+        expect(window->isLeftToRight()
+                   && named<QTabWidget>(*window, "PageControl1")->isLeftToRight(),
+               "the window is not mirrored");
         expect(named<QTabWidget>(*window, "PageControl1")->currentWidget()
                    == named(*window, "TabSheet1"),
                "the first page is in front");

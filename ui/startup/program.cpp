@@ -234,7 +234,13 @@ int runKymalo(int argc, char* argv[])
     keepFromLaunchingASessionBus();
     UsualFilter = QLoggingCategory::installFilter(alsoHearTheLibraryLoader);
     UsualHandler = qInstallMessageHandler(holdOrFail);
-    QApplication application(argc, argv);
+    // The program takes no options, and Qt's own would change its window (-reverse, -style,
+    // -stylesheet, -qwindowgeometry ...): Qt is given the program's name alone. It keeps both for
+    // as long as the application object lives.
+    static char fallbackName[] = "kymalo";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+    QApplication application(qtArgc, qtArgv);
     QLoggingCategory::installFilter(UsualFilter);
     qInstallMessageHandler(tellOrPassOn);
     DisplayName = qgetenv("DISPLAY");

@@ -160,6 +160,10 @@ QPlainTextEdit* makeFixedTextBox(QWidget* parent, const char* name, const QRect&
     box->setGeometry(geometry);
     box->setPlainText(text);
     box->setReadOnly(true);
+    // The arrow keys move through the text as a screen reader reads it, line by line and character
+    // by character, by a caret that is not drawn: the box looks as it did, and stays read-only.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setCursorWidth(0);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

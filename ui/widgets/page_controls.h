@@ -36,7 +36,8 @@ QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation ori
                           const QRect& geometry, int minimum, int maximum, int position);
 
 // A read-only text box, its words wrapped, with no scroll bars and nothing that scrolls it: every
-// line it shows at first stays in view. Tab leaves it, as it leaves any other control.
+// line it shows at first stays in view. The arrow keys move an undrawn caret through its text, for
+// a screen reader to read; Tab leaves it, as it leaves any other control.
 QPlainTextEdit* makeFixedTextBox(QWidget* parent, const char* name, const QRect& geometry,
                                  const QString& text);
 

@@ -8,8 +8,11 @@
 #include "widgets/error_box.h"
 #include "widgets/page_controls.h"
 #include "widgets/picture_box.h"
+#include "widgets/title_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -51,6 +54,35 @@ void placeOnScreenPixel(QWidget& window, QPoint position)
     xcb_flush(x11->connection());
 }
 
+// Qt gives the window its icon name in the property of today's desktops only; older task bars and
+// window managers read the one of X11 itself, which holds Latin-1 text.
+void nameIconForEveryTaskBar(QWidget& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    const QByteArray name = window.windowIconText().toLatin1();
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_ICON_NAME,
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()),
+                        name.constData());
+    xcb_flush(x11->connection());
+}
+
+// Where the window draws its frame itself, the frame lies round the client area, inside the
+// window: the window grows by it and its contents move in by it.
+void drawOwnFrame(QWidget& window, QWidget& contents)
+{
+    // Qt keeps its own frame for a window that names its title-bar buttons: the window names none.
+    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    const QMargins frame = TitleBar::FrameMargins;
+    window.setFixedSize(ClientSize.grownBy(frame));
+    contents.move(contents.pos() + QPoint(frame.left(), frame.top()));
+    new TitleBar(&window);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -60,6 +92,8 @@ TForm1::TForm1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Des Kymalo"));
+    // What a task bar that lists windows by their icon names shows: the program's title.
+    setWindowIconText(QStringLiteral("Kymalo"));
     setWindowIcon(QIcon(QStringLiteral(":/kymalo.ico")));
     setFont(windowFont());
     QPalette palette = this->palette();
@@ -96,13 +130,17 @@ TForm1::TForm1(QWidget* parent)
     PageControl1->addTab(TabSheet2, QStringLiteral("Deux ondes"));
     PageControl1->setCurrentWidget(TabSheet1);
     setTextColor(TabSheet2, Qt::black);
+    if (drawsOwnFrame())
+        drawOwnFrame(*this, *PageControl1);
 
     buildSingleWavePage();
     buildTwoWavePage();
     mDecimalSeparator = locale().decimalPoint();
     describeControls();
     connectHandlers();
+    followForScreenReaders();
     installStartStopKey();
+    installPageKeys();
 
     runHandler([this] { FormCreate(); });
 }
@@ -148,6 +186,33 @@ void TForm1::installStartStopKey()
     });
 }
 
+// Ctrl+Page Down and Ctrl+Page Up turn the pages from anywhere in the window, as in every tabbed
+// program; without these shortcuts a focused scroll bar would take them as page steps. Like
+// Ctrl+Tab they go round. Shift+F10 opens the focused control's menu, as the Menu key does.
+void TForm1::installPageKeys()
+{
+    const auto turnPagesBy = [this](const QKeySequence& keys, int step) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int count = PageControl1->count();
+            PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+        });
+    };
+    turnPagesBy(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    turnPagesBy(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [] {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr || !focused->isEnabled())
+            return;
+        // Where Qt opens the menu for the Menu key: at the control's text cursor, or its middle.
+        const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+        QCoreApplication::sendEvent(focused, &event);
+    });
+}
+
 void TForm1::FormCreate()
 {
     mState.SetDefaults();
@@ -177,6 +242,7 @@ void TForm1::showEvent(QShowEvent* event)
         mPlacedOnScreen = true;
         placeOnScreenPixel(*this, WindowPosition);
     }
+    nameIconForEveryTaskBar(*this);
     QWidget::showEvent(event);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "wave_state.h"
+#include "window/chart_descriptions.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class Chart;
 class LineSeries;
@@ -59,9 +62,16 @@ private:
     void buildSingleWavePage();
     void buildTwoWavePage();
     void connectHandlers();
-    // What a screen reader says of each control (accessibility.cpp).
+    // What a screen reader says of each control, and tells as they change (accessibility.cpp).
     void describeControls();
+    void followForScreenReaders();
+    void describeState();
+    void announceAnimation(const QString& page, const QTimer& timer);
+    void announce(const QString& message);
+    SingleWaveSettings singleWaveSettings() const;
     void installStartStopKey();
+    // Keys that every tabbed program has: Ctrl+Page Up and Down, Shift+F10.
+    void installPageKeys();
     // What both Start/Stop buttons do: the caption, then the page's timer.
     static void startOrStop(QToolButton& button, QTimer& timer);
     // What a change of wavelength or speed shows, once its field is set: the new value in its
@@ -119,6 +129,11 @@ private:
 
     // Read at start-up and again when the regional settings change.
     QString mDecimalSeparator;
+    // What a screen reader is told: the curves' settings at their page's last tick, and the
+    // object that speaks wherever the focus is.
+    std::optional<SingleWaveSettings> mDrawnSingleWave;
+    std::optional<int> mDrawnLeftWaveLength;
+    QWidget* mAnnouncer = nullptr;
     bool mPlacedOnScreen = false;
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+
+// A title bar of the window's own, for the desktops where the window draws its frame itself
+// (Wayland without server-side frames): Qt's own frame there always offers a maximise button,
+// which the fixed-size window must not have. It shows the window's small icon, its caption, and a
+// minimise and a close button, nothing else; a drag on it moves the window.
+#include <QMargins>
+#include <QWidget>
+
+class TitleBar : public QWidget {
+    Q_OBJECT
+public:
+    // The frame the window draws round its client area: the title bar at the top, a thin border on
+    // the other sides.
+    static constexpr QMargins FrameMargins{3, 30, 3, 3};
+
+    // Made for the top-level window it lies in, across its top.
+    explicit TitleBar(QWidget* window);
+
+    QRect minimiseButton() const;
+    QRect closeButton() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Button { None, Minimise, Close };
+    Button buttonAt(const QPoint& point) const;
+
+    Button mPressed = Button::None;
+};
+
+// Whether the window must draw its own frame on the platform it runs on.
+bool drawsOwnFrame();

@@ -1,0 +1,41 @@
+#pragma once
+
+// What each chart shows, in words, for a pupil who cannot see the projection: the curves drawn,
+// which way they travel and with what settings, whether they move, and for the sum of the two
+// waves whether it stands still between fixed nodes. A stopped chart keeps the curves of its last
+// tick, so it is described by the settings they were drawn with, and settings changed since are
+// named as waiting for the next start.
+#include <QString>
+
+#include <optional>
+
+// The single wave's settings, as the bars give them.
+struct SingleWaveSettings {
+    int amplitude = 0;
+    int waveLength = 0;
+    int speed = 0;
+
+    bool operator==(const SingleWaveSettings& other) const
+    {
+        return amplitude == other.amplitude && waveLength == other.waveLength
+            && speed == other.speed;
+    }
+    bool operator!=(const SingleWaveSettings& other) const { return !(*this == other); }
+};
+
+// drawn: the settings of the last tick, none before the first one.
+QString singleWaveDescription(const std::optional<SingleWaveSettings>& drawn,
+                              const SingleWaveSettings& set, bool running);
+QString sourcePointDescription(const std::optional<SingleWaveSettings>& drawn,
+                               const SingleWaveSettings& set, bool running);
+
+// Which of the two-wave page's curves are drawn, by their boxes.
+struct ShownCurves {
+    bool right = true;
+    bool left = true;
+    bool sum = true;
+};
+
+// drawnLeftWaveLength: the green wave's wavelength at the last tick, none before the first one.
+QString twoWaveDescription(std::optional<int> drawnLeftWaveLength, int leftWaveLength,
+                           const ShownCurves& shown, bool running);

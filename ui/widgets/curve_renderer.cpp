@@ -44,15 +44,18 @@ int swapCaps(int caps) { return ((caps & CapBegin) << 1) | ((caps & CapEnd) >> 1
 
 const QPoint NoPixel{INT_MIN, INT_MIN};
 
-// Writes runs of one colour into the scan lines, inside the clip's rectangles only.
+// Writes runs of one colour into the scan lines, inside the clip's rectangles only. A paint's clip
+// is most often one rectangle (the band a tick repaints), which gets a road of its own.
 class SpanWriter {
 public:
     SpanWriter(QImage& image, QRgb colour, const QRegion& clip)
         : mBits(image.bits()),
           mBytesPerLine(image.bytesPerLine()),
           mColour(colour | 0xff000000u),
-          mClip(clip.begin(), clip.end()),
-          mBounds(clip.boundingRect())
+          mClipBegin(clip.begin()),
+          mClipEnd(clip.end()),
+          mBounds(clip.boundingRect()),
+          mOneRectangle(clip.rectCount() == 1)
     { }
 
     // Pixels first ... last of row y.
@@ -60,14 +63,13 @@ public:
     {
         if (y < mBounds.top() || y > mBounds.bottom())
             return;
-        for (const QRect& area : mClip) {
-            if (y < area.top() || y > area.bottom())
-                continue;
-            const int from = std::max(first, area.left());
-            const int to = std::min(last, area.right());
-            auto* pixels = reinterpret_cast<QRgb*>(mBits + y * mBytesPerLine);
-            for (int x = from; x <= to; ++x)
-                pixels[x] = mColour;
+        if (mOneRectangle) {
+            fillRow(y, std::max(first, mBounds.left()), std::min(last, mBounds.right()));
+            return;
+        }
+        for (const QRect* area = mClipBegin; area != mClipEnd; ++area) {
+            if (y >= area->top() && y <= area->bottom())
+                fillRow(y, std::max(first, area->left()), std::min(last, area->right()));
         }
     }
 
@@ -76,22 +78,38 @@ public:
     {
         if (x < mBounds.left() || x > mBounds.right())
             return;
-        for (const QRect& area : mClip) {
-            if (x < area.left() || x > area.right())
-                continue;
-            const int from = std::max(first, area.top());
-            const int to = std::min(last, area.bottom());
-            for (int y = from; y <= to; ++y)
-                reinterpret_cast<QRgb*>(mBits + y * mBytesPerLine)[x] = mColour;
+        if (mOneRectangle) {
+            fillColumn(x, std::max(first, mBounds.top()), std::min(last, mBounds.bottom()));
+            return;
+        }
+        for (const QRect* area = mClipBegin; area != mClipEnd; ++area) {
+            if (x >= area->left() && x <= area->right())
+                fillColumn(x, std::max(first, area->top()), std::min(last, area->bottom()));
         }
     }
 
 private:
+    void fillRow(int y, int from, int to) const
+    {
+        auto* pixels = reinterpret_cast<QRgb*>(mBits + y * mBytesPerLine);
+        for (int x = from; x <= to; ++x)
+            pixels[x] = mColour;
+    }
+
+    void fillColumn(int x, int from, int to) const
+    {
+        uchar* pixel = mBits + from * mBytesPerLine + x * qsizetype(sizeof(QRgb));
+        for (int y = from; y <= to; ++y, pixel += mBytesPerLine)
+            *reinterpret_cast<QRgb*>(pixel) = mColour;
+    }
+
     uchar* mBits;
     qsizetype mBytesPerLine;
     QRgb mColour;
-    std::vector<QRect> mClip;
+    const QRect* mClipBegin;
+    const QRect* mClipEnd;
     QRect mBounds;
+    bool mOneRectangle;
 };
 
 // What one segment leaves for the next: its last pixel and its direction, by which the next one
@@ -128,6 +146,16 @@ void joinBySide(const SpanWriter& writer, const QRect& before, const QRect& afte
     writer.row(cornerY, cornerX, cornerX);
 }
 
+// The run across the line at a step of a segment, as a rectangle of pixels.
+template <bool Steep>
+QRect runAt(int major, Fixed minor, Fixed across)
+{
+    const int from = int((minor - across) >> FixedShift);
+    const int to = int((minor + across) >> FixedShift);
+    return Steep ? QRect(QPoint(from, major), QPoint(to, major))
+                 : QRect(QPoint(major, from), QPoint(major, to));
+}
+
 // One segment, from (x1, y1) to (x2, y2) in 26.6. Steep: one run per row (the major axis is y),
 // else one per column.
 // Returns false when the segment is shorter than a pixel and lit none: the next one then starts
@@ -155,8 +183,11 @@ bool drawSegment(Walk& walk, const SpanWriter& writer, const Width& width, int x
         caps = swapCaps(caps);
         direction = Steep ? BottomToTop : RightToLeft;
     }
-    const Fixed step =
-        Fixed(minorTo - minorFrom) * (Fixed(1) << FixedShift) / (majorTo - majorFrom);
+    // The 16.16 quotient truncated towards zero, as an integer division gives it: the dividend
+    // has fewer than 53 bits and an inexact quotient lies at least 1 / divisor from an integer, so
+    // the double's rounding never carries it across one.
+    const Fixed step = Fixed(double(Fixed(minorTo - minorFrom) * (Fixed(1) << FixedShift))
+                             / double(majorTo - majorFrom));
     Fixed minor = Fixed(minorFrom) * (Fixed(1) << SubPixelToFixed);
 
     // Turning back along the same axis (a steep crest): the turn gets its end pixel as well.
@@ -218,28 +249,26 @@ bool drawSegment(Walk& walk, const SpanWriter& writer, const Width& width, int x
         walk.lastDirection = direction;
         walk.lastAxisAligned = axisAligned;
 
-        QRect firstRun;
-        QRect lastRun;
+        const int firstMajor = major;
+        const Fixed firstMinor = minor;
         do {
             const int from = int((minor - width.across) >> FixedShift);
             const int to = int((minor + width.across) >> FixedShift);
-            if (Steep) {
+            if (Steep)
                 writer.row(major, from, to);
-                lastRun = QRect(QPoint(from, major), QPoint(to, major));
-            } else {
+            else
                 writer.column(major, from, to);
-                lastRun = QRect(QPoint(major, from), QPoint(major, to));
-            }
-            if (firstRun.isNull())
-                firstRun = lastRun;
             minor += step;
         } while (++major < majorEnd);
-        // The runs went in the order of the major axis, which is the segment's own order unless
-        // it runs backwards.
-        const QRect& atStart = swapped ? lastRun : firstRun;
-        if (width.joinsBySide && !walk.lastRun.isNull())
-            joinBySide(writer, walk.lastRun, atStart);
-        walk.lastRun = swapped ? firstRun : lastRun;
+        if (width.joinsBySide) {
+            // The runs went in the order of the major axis, which is the segment's own order
+            // unless it runs backwards.
+            const QRect firstRun = runAt<Steep>(firstMajor, firstMinor, width.across);
+            const QRect lastRun = runAt<Steep>(major - 1, minor - step, width.across);
+            if (!walk.lastRun.isNull())
+                joinBySide(writer, walk.lastRun, swapped ? lastRun : firstRun);
+            walk.lastRun = swapped ? firstRun : lastRun;
+        }
         drew = true;
     }
     walk.last = last;

@@ -255,7 +255,9 @@ QRect Chart::curvesBounds() const
             reach += qCeil(graph.scatterStyle().size() / 2);
         bounds |= QRect(first, last).adjusted(-reach, -reach, reach, reach);
     }
-    return bounds & plotArea();
+    // On a screen of a fractional scale the chart's pixels lie up to half a device pixel from
+    // where Qt puts the layout's: a layout pixel more than the frame holds all of it.
+    return bounds & plotArea().adjusted(-1, -1, 1, 1);
 }
 
 // New axis labels lie outside the plot area, so a change of range is a change of the still part.
@@ -289,17 +291,12 @@ QCPRange Chart::pointsRange() const
     return QCPRange(lower, upper);
 }
 
-// QCustomPlot gives its axes a copy of the font the platform had when they were made, which the
-// desktop's theme may set (larger, say, for a projector) and change later; the chart's labels are
-// in its own font, the window's, as every other text of the window, and follow it when it changes.
+// The chart's labels are in its own font, the window's, as every other text of the window, and
+// follow it when it changes.
 void Chart::useOwnFont()
 {
-    for (QCPAxis* axis : {xAxis, yAxis}) {
-        axis->setTickLabelFont(font());
-        axis->setSelectedTickLabelFont(font());
-        axis->setLabelFont(font());
-        axis->setSelectedLabelFont(font());
-    }
+    for (QCPAxis* axis : {xAxis, yAxis})
+        setLabelFont(*axis, font());
 }
 
 // The chart's place in the device that the painter paints: where Qt puts a picture drawn at the
@@ -351,12 +348,15 @@ void Chart::drawStill(QSize size)
         } else if (ratio != 1) {
             painter.scale(ratio, ratio);
         }
-        // A dotted line's dots are one layout pixel long at every scale. Qt lengthens each dash of
-        // a wide pen by its width where its ends are square, which a hairline's are not.
+        // A dotted line's dots are one layout pixel long at every scale, on the layout pixels that
+        // have them at scale 1. Qt lengthens each dash of a wide pen by its width where its ends
+        // are square, which a hairline's are not; and the pattern starts where the line does, in
+        // the middle of a layout pixel, so half a dot into it the dots cover whole layout pixels.
         const QPen gridPen = xAxis->grid()->pen();
         if (ratio != 1) {
             QPen dotted = gridPen;
             dotted.setCapStyle(Qt::FlatCap);
+            dotted.setDashOffset(HalfPixel);
             for (QCPAxis* axis : {xAxis, yAxis})
                 axis->grid()->setPen(dotted);
         }

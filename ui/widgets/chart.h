@@ -65,8 +65,8 @@ class PointSeries : public ChartSeries {
 
 // A two-dimensional chart without title or legend: a panel with a raised bevel, an unfilled plot
 // area with a black frame, a fixed vertical range and a horizontal range that follows the points.
-// Its texts are in the chart's own font, the window's, whatever the desktop's theme gives other
-// programs.
+// Its labels are in the chart's own font, the window's, whatever font the desktop's theme gives
+// the application.
 //
 // QCustomPlot draws the still part (panel, frame, axes, grid, labels) into a picture that is kept
 // until one of them changes; the curves, which change at every tick, are drawn over that picture
@@ -99,9 +99,11 @@ public:
     // Asks for one redraw of the whole chart once the handler has returned.
     void markChanged();
     // The same when only the curves changed; either way, all requests of a handler merge into one.
+    // A chart that is not shown is painted whole when it is shown again: a point appended to it
+    // asks for nothing.
     void markCurvesChanged()
     {
-        if (mRepaintRequested == Repaint::None)
+        if (mRepaintRequested == Repaint::None && isVisible())
             requestRepaint(Repaint::Curves);
     }
 

@@ -20,3 +20,20 @@ QMargins PlotBridge::axisRectMarginsFor(const QMargins& frameMargins)
 {
     return frameMargins + AxisRectInFrame;
 }
+
+// QCustomPlot keeps the font it has when the new one compares equal to it, and QFont's comparison
+// leaves out which properties a font names as its own: a font that differs goes first, so that the
+// one given is the one kept.
+void PlotBridge::setLabelFont(QCPAxis& axis, const QFont& font)
+{
+    QFont own = font;
+    own.setResolveMask(QFont::AllPropertiesResolved);
+    QFont other = own;
+    other.setItalic(!own.italic());
+    for (const QFont& each : {other, own}) {
+        axis.setTickLabelFont(each);
+        axis.setSelectedTickLabelFont(each);
+        axis.setLabelFont(each);
+        axis.setSelectedLabelFont(each);
+    }
+}

@@ -4,9 +4,10 @@
 
 // Everything the chart takes from QCustomPlot beyond its public interface, in one place: its
 // mapping of values to pixels, copied so that a paint maps a thousand points without a call each;
-// the pixel by which its axis rectangle falls short of the plot's frame; and its protected layout
-// and drawing, which the chart runs itself into a picture of its own instead of QCustomPlot's
-// buffers. tests/ui/qcustomplot_bridge_test.cpp fails when QCustomPlot behaves otherwise.
+// the pixel by which its axis rectangle falls short of the plot's frame; how it takes a font for
+// its labels; and its protected layout and drawing, which the chart runs itself into a picture of
+// its own instead of QCustomPlot's buffers. tests/ui/qcustomplot_bridge_test.cpp fails when
+// QCustomPlot behaves otherwise.
 class PlotBridge : public QCustomPlot {
     Q_OBJECT
 public:
@@ -35,6 +36,11 @@ public:
     // the frame's own rows and columns, and with them the grid lines, the tick marks and the
     // crests that reach the end of the range. These are the margins that put the frame there.
     static QMargins axisRectMarginsFor(const QMargins& frameMargins);
+
+    // Gives an axis' labels this font, every property of it their own: a painter fills the
+    // properties a font does not name as its own in from its device's default, the application's
+    // font, which a desktop theme may set after the window is built.
+    static void setLabelFont(QCPAxis& axis, const QFont& font);
 
     // Lays the plot out for its present size: the axis rectangle, and the ticks chosen for it.
     void layOut() { updateLayout(); }

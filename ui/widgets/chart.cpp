@@ -299,18 +299,19 @@ void Chart::useOwnFont()
         setLabelFont(*axis, font());
 }
 
-// The chart's place in the device that the painter paints: where Qt puts a picture drawn at the
-// chart's corner (the nearest device pixel), and how many device pixels the chart covers from
-// there, which on a screen of a fractional scale depends on where the chart lies. When the device
-// is an image of 32-bit pixels, as the window's backing store is, its scan lines are written
-// directly, in the pixels this paint may change; any other device (a picture of the chart, a
-// printer) gets the chart as one finished image.
+// The chart's place in the device that the painter paints: its scale, where Qt puts a picture
+// drawn at the chart's corner (the nearest device pixel), and how many device pixels the chart
+// covers from there, which on a screen of a fractional scale depends on where the chart lies. When
+// the device is an image of 32-bit pixels, as the window's backing store is, its scan lines are
+// written directly, in the pixels this paint may change; any other device (a picture of the chart,
+// a printer) gets the chart as one finished image.
 Chart::Target Chart::targetOf(QPainter& painter)
 {
     const QTransform toDevice = painter.deviceTransform();
     const QPointF corner = toDevice.map(QPointF(0, 0));
     const QPointF farCorner = toDevice.map(QPointF(width(), height()));
-    Target target{nullptr, QPoint(qRound(corner.x()), qRound(corner.y())), QSize(), QRegion()};
+    Target target{nullptr, QPoint(qRound(corner.x()), qRound(corner.y())), QSize(), toDevice.m11(),
+                  QRegion()};
     target.size =
         QSize(qRound(farCorner.x()) - target.origin.x(), qRound(farCorner.y()) - target.origin.y());
     QPaintDevice* device = painter.paintEngine()->paintDevice();
@@ -327,9 +328,8 @@ Chart::Target Chart::targetOf(QPainter& painter)
 // Every line of the still part is a line of the layout, one layout pixel wide: on a scaled screen
 // it is as many device pixels wide as the layout is scaled, and covers exactly the pixels that the
 // layout's own pixel covers.
-void Chart::drawStill(QSize size)
+void Chart::drawStill(QSize size, qreal ratio)
 {
-    const qreal ratio = devicePixelRatioF();
     mRenderer.setScale(ratio);
     // The ticks are chosen for the plot area's size, and drawing computes them before it lays the
     // chart out: lay it out first, or the first picture gets ticks for no size at all.
@@ -444,8 +444,8 @@ void Chart::paintEvent(QPaintEvent* event)
         requestRepaint(Repaint::Whole);
     QPainter painter(this);
     const Target target = targetOf(painter);
-    if (mStillStale || mStillScale != devicePixelRatioF() || mStill.size() != target.size)
-        drawStill(target.size);
+    if (mStillStale || mStillScale != target.scale || mStill.size() != target.size)
+        drawStill(target.size, target.scale);
     if (target.image != nullptr) {
         painter.drawImage(0, 0, mStill);
         drawLines(*target.image, target.origin, target.clip);

@@ -123,6 +123,7 @@ private:
         QImage* image;
         QPoint origin;
         QSize size;
+        qreal scale;
         QRegion clip;
     };
     Target targetOf(QPainter& painter);
@@ -131,7 +132,7 @@ private:
     void askForRepaint();
     QRect curvesBounds() const;
     void useOwnFont();
-    void drawStill(QSize size);
+    void drawStill(QSize size, qreal scale);
     void drawLines(QImage& image, QPoint origin, const QRegion& clip);
     void drawDots(QPainter& painter);
 

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,13 +118,15 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::vector<Ratio> ratios;
-    for (const char* scale : {"4", "5", "6", "8"}) {
+    const std::pair<const char*, const char*> scales[] = {
+        {"4", "1"}, {"5", "1.25"}, {"6", "1.5"}, {"8", "2"}};
+    for (const auto& [quarters, scale] : scales) {
         for (const char* wavelength : {"20", "100"}) {
             const std::string args =
-                std::string("/quarters:") + scale + "/wavelength:" + wavelength;
+                std::string("/quarters:") + quarters + "/wavelength:" + wavelength;
             ratios.push_back({std::string("the three curves at scale ") + scale
-                                  + "/4, green wavelength " + wavelength
-                                  + ": renderer against Qt's polyline",
+                                  + ", green wavelength " + wavelength
+                                  + ": the chart's renderer against Qt's polyline",
                               "BM_CurveRenderer" + args, "BM_QtPolyline" + args, 0});
         }
     }

@@ -18,6 +18,10 @@
 // wide: the curve is one layout pixel thick at every slope and stays connected where it is steep,
 // as the layout's lines (the frame, the grid) are. Qt would stroke such a wide line as a polygon,
 // which costs dozens of times more at every frame.
+//
+// Two cases of Qt's rule are left out, since a chart's curve, running from left to right inside
+// its plot, never meets them: a polyline that ends on the point where it began, which Qt draws as
+// closed, and points more than a pixel outside the image, where Qt first clips the line.
 class CurveRenderer {
 public:
     // Device pixels per layout pixel: 1, or the screen's scale (1.25, 1.5, 2 ...).

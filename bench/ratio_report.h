@@ -29,9 +29,14 @@ public:
     {
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || run.run_type == Run::RT_Iteration)
-                mCpuTimes[run.run_name.function_name] = {
-                    run.GetAdjustedCPUTime(), benchmark::GetTimeUnitString(run.time_unit)};
+            if (median || run.run_type == Run::RT_Iteration) {
+                // A benchmark with arguments is named with them too ("BM_X/scale:2").
+                std::string name = run.run_name.function_name;
+                if (!run.run_name.args.empty())
+                    name += "/" + run.run_name.args;
+                mCpuTimes[name] = {run.GetAdjustedCPUTime(),
+                                   benchmark::GetTimeUnitString(run.time_unit)};
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }

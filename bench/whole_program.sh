@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The whole program under Xvfb, as a teacher runs it, with what the X server spends for it counted
 # beside what the program spends: the time until the window is shown, then, on a plain screen and on
-# one scaled by 2 (a projector, a 4K screen), the CPU with both pages running, with each page alone
-# (in front) and with none, as medians of interleaved runs, and the peak resident memory. Beside
-# each figure stands the floor that no drawing can go below, the extended sines of the ticks alone,
-# measured on this machine in the same run. Public tools only: Xvfb, xdotool and /proc.
+# one scaled by 2 (a projector, a 4K screen), the CPU with both pages running (either in front),
+# with each page alone (in front) and with none, and with both pages running at the steepest
+# curves the bars allow (the shortest wavelengths, the largest amplitude), as medians of
+# interleaved runs, and the peak resident memory. Beside each figure stands the floor that no
+# drawing can go below, the extended sines of the ticks alone, measured on this machine in the same
+# run, and beside the steepest curves the same pages at the bars' defaults. Public tools only:
+# Xvfb, xdotool and /proc.
 #   bench/whole_program.sh [path/to/kymalo] [seconds per measurement] [runs] [sampling_bench]
 set -euo pipefail
 
@@ -50,13 +53,18 @@ start_program() {
   QT_SCALE_FACTOR=$scale "$program" >/dev/null 2>&1 &
   kymalo=$!
   window=""
+  local deadline=$(($(now_ms) + 30000))
   until [ -n "$window" ]; do
     window=$(xdotool search --onlyvisible --name '^Des Kymalo$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] || sleep 0.005
+    if [ -z "$window" ]; then
+      kill -0 "$kymalo" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ] \
+        || { echo "whole_program: the window did not show within 30 s" >&2; exit 1; }
+      sleep 0.005
+    fi
   done
   shown_ms=$(($(now_ms) - start))
   current_scale=$scale
-  single_running=0 pair_running=0
+  single_running=0 pair_running=0 bars=default
   sleep 1
 }
 
@@ -78,18 +86,47 @@ second_tab() { click 130 11; }
 toggle_single() { first_tab; click 80 418; single_running=$((1 - single_running)); }
 toggle_pair() { second_tab; click 242 418; pair_running=$((1 - pair_running)); }
 
-# Puts the window into one of the states measured: both (the second page in front), single (the
-# first page in front, the second stopped), pair (the second in front, the first stopped), none.
+# A scroll bar given the keyboard by a click on its first arrow, then moved with the keys: Home to
+# its lowest position, and Right or Down as many steps as asked.
+set_bar() {
+  local x=$1 y=$2 steps=$3 key=$4
+  click "$x" "$y"
+  xdotool windowfocus --sync "$window" key Home
+  [ "$steps" -eq 0 ] || xdotool key --repeat "$steps" --delay 2 "$key"
+  sleep 0.2
+}
+
+# The bars at their defaults (amplitude 50, wavelength 100, green wavelength 100) or at the
+# steepest curves they allow (amplitude 100, wavelength 40, green wavelength 20).
+set_bars() {
+  [ "$bars" = "$1" ] && return
+  first_tab
+  if [ "$1" = steepest ]; then
+    set_bar 794 76 0 Down && set_bar 183 406 0 Right
+    second_tab && set_bar 367 414 0 Right
+  else
+    set_bar 794 76 50 Down && set_bar 183 406 60 Right
+    second_tab && set_bar 367 414 80 Right
+  fi
+  bars=$1
+}
+
+# Puts the window into one of the states measured: both (the second page in front), both-first
+# (the first in front), single (the first page in front, the second stopped), pair (the second in
+# front, the first stopped), none, and both pages running at the steepest curves with the second
+# or the first page in front.
 enter() {
-  local want_single=0 want_pair=0
+  local want_single=0 want_pair=0 want_bars=default
   case $1 in
-  both) want_single=1 want_pair=1 ;;
+  both | both-first) want_single=1 want_pair=1 ;;
+  steepest | steepest-first) want_single=1 want_pair=1 want_bars=steepest ;;
   single) want_single=1 ;;
   pair) want_pair=1 ;;
   esac
+  set_bars "$want_bars"
   [ "$single_running" -eq "$want_single" ] || toggle_single
   [ "$pair_running" -eq "$want_pair" ] || toggle_pair
-  case $1 in single) first_tab ;; *) second_tab ;; esac
+  case $1 in single | *-first) first_tab ;; *) second_tab ;; esac
   xdotool mousemove 3190 1790  # out of the window: no hover, no tooltip
   sleep 0.5
 }
@@ -104,7 +141,8 @@ measure() {
     'BEGIN { printf "%.3f %.3f\n", 100 * (P - p) / (T - t), 100 * (X - x) / (T - t) }'
 }
 
-states=(both single pair none)
+states=(both both-first single pair none steepest steepest-first)
+reversed=(steepest-first steepest none pair single both-first both)
 declare -A program_cpu server_cpu
 for scale in 1 2; do
   start_program "$scale"
@@ -113,7 +151,7 @@ for scale in 1 2; do
     # Interleaved, and in another order each run, so that a slower spell of the machine falls on
     # all the states alike.
     order=("${states[@]}")
-    [ $((run % 2)) -eq 0 ] && order=(none pair single both)
+    [ $((run % 2)) -eq 0 ] && order=("${reversed[@]}")
     for state in "${order[@]}"; do
       enter "$state"
       read -r p x < <(measure)
@@ -127,16 +165,17 @@ for scale in 1 2; do
 done
 
 goal_of() {  # the target for the program with both pages running, at a scale
-  case $1 in 1) echo 1.0 ;; 2) echo 1.3 ;; esac
+  case $1 in 1) echo 0.9 ;; 2) echo 1.4 ;; esac
 }
+median_of() { tr ' ' '\n' <<<"$1" | grep . | median; }
 echo "CPU in % of one core, medians of $runs interleaved runs of $seconds s (program + X server; the floor is"
 echo "the ticks' bare extended sines on this machine: $floor_single % for the first page, $floor_pair % for the second)"
 for scale in 1 2; do
   for state in "${states[@]}"; do
-    p=$(tr ' ' '\n' <<<"${program_cpu[$scale.$state]}" | grep . | median)
-    x=$(tr ' ' '\n' <<<"${server_cpu[$scale.$state]}" | grep . | median)
+    p=$(median_of "${program_cpu[$scale.$state]}")
+    x=$(median_of "${server_cpu[$scale.$state]}")
     case $state in
-    both) floor=$(awk -v a="$floor_single" -v b="$floor_pair" 'BEGIN { print a + b }') ;;
+    both | both-first | steepest | steepest-first) floor=$(awk -v a="$floor_single" -v b="$floor_pair" 'BEGIN { print a + b }') ;;
     single) floor=$floor_single ;;
     pair) floor=$floor_pair ;;
     none) floor=0 ;;
@@ -145,6 +184,12 @@ for scale in 1 2; do
     target=""
     [ "$state" = both ] && target=" (target <= $(goal_of "$scale") %)"
     [ "$state" = none ] && target=" (target 0)"
-    printf 'scale %s, %-6s: program %5.2f %%%s, X server %5.2f %%; %s\n' "$scale" "$state" "$p" "$target" "$x" "$ratio"
+    case $state in
+    steepest | steepest-first)
+      default=$(median_of "${program_cpu[$scale.both${state#steepest}]}")
+      ratio+=$(awk -v p="$p" -v d="$default" 'BEGIN { if (d > 0) printf ", %.2f x the defaults (target <= 2)", p / d }')
+      ;;
+    esac
+    printf 'scale %s, %-14s: program %5.2f %%%s, X server %5.2f %%; %s\n' "$scale" "$state" "$p" "$target" "$x" "$ratio"
   done
 done

@@ -1,8 +1,9 @@
 // What the screen shows is what the window would draw afresh. A tick repaints only what changed, so
 // a repaint that leaves out a pixel the old or the new curves cover (a stale crest, a dot not
 // erased, a hidden curve still there) leaves a picture on the screen that no full redraw would
-// make. After each step of a scripted use (ticks, bars, boxes, page switches, a scaled screen),
-// the screen's picture of the window is compared with a fresh grab of it, pixel for pixel.
+// make. After each step of a scripted use (ticks, bars, boxes, page switches, another window over
+// the charts and taken away, a scaled screen), the screen's picture of the window is compared with
+// a fresh grab of it, pixel for pixel.
 #include "startup/application.h"
 #include "window/unit1.h"
 #include "window_probe.h"
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 
@@ -67,6 +69,42 @@ void ticks(TickGate& gate, int count)
         gate.tick();
         letEventLoopRun();
     }
+}
+
+// Counts the times the window is shown again where something covered it.
+class ExposeCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            ++count;
+        return false;
+    }
+};
+
+// A window of another program over part of the charts, the pages ticking beneath it; when it goes,
+// the X server asks for what it covered, which comes from the backing store as the ticks left it.
+void tickUnderACover(TForm1& form, TickGate& single, TickGate& pair)
+{
+    QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    cover.setAutoFillBackground(true);
+    cover.setPalette(QPalette(Qt::darkCyan));
+    cover.setGeometry(QRect(form.geometry().topLeft() + QPoint(150, 60), QSize(500, 250)));
+    cover.show();
+    if (!QTest::qWaitForWindowExposed(&cover))
+        return;
+    ticks(single, 2);
+    ticks(pair, 2);
+    ExposeCounter exposes;
+    form.windowHandle()->installEventFilter(&exposes);
+    cover.hide();
+    // Offscreen, windows do not cover each other and nothing is exposed again.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        static_cast<void>(QTest::qWaitFor([&exposes] { return exposes.count > 0; }));
+    form.windowHandle()->removeEventFilter(&exposes);
 }
 
 struct ScriptStep {
@@ -150,6 +188,8 @@ const ScriptStep Script[]{
          ticks(single, 1);
          ticks(pair, 1);
      }},
+    {"another window over the charts while both tick, then taken away", 2,
+     [](TForm1& f, TickGate& single, TickGate& pair) { tickUnderACover(f, single, pair); }},
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "widgets/number_text.h"
 
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -11,8 +13,18 @@
 
 namespace {
 
-// What lies between the plot frame and QCustomPlot's own rectangle (see setPlotMargins).
-constexpr QMargins AxisRectInFrame{0, 1, 1, 0};
+// A line of the layout is one pixel of the layout wide, not one of the device: on a scaled screen
+// it scales with everything else.
+constexpr qreal LineWidth = 1;
+constexpr qreal HalfPixel = 0.5;
+
+bool isScanLineImage(const QPaintDevice& device)
+{
+    if (device.devType() != QInternal::Image)
+        return false;
+    const QImage::Format format = static_cast<const QImage&>(device).format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
 
 // Ticks at 1, 2 or 5 times a power of ten, the smallest such step whose labels do not overlap.
 class SpacedTicker : public QCPAxisTicker {
@@ -65,17 +77,23 @@ ChartSeries::ChartSeries(Chart& chart, QCPGraph& graph, const QString& name)
     : mChart(chart), mGraph(graph), mName(name)
 {
     mPoints.reserve(CurvePointCount);
+    mLowest = std::numeric_limits<double>::infinity();
+    mHighest = -mLowest;
 }
 
 void ChartSeries::Clear()
 {
     mPoints.clear();
+    mLowest = std::numeric_limits<double>::infinity();
+    mHighest = -mLowest;
     mChart.markCurvesChanged();
 }
 
 void ChartSeries::Append(double x, double y)
 {
     mPoints.push_back({x, y});
+    mLowest = std::min(mLowest, y);
+    mHighest = std::max(mHighest, y);
     mChart.markCurvesChanged();
 }
 
@@ -89,7 +107,7 @@ void ChartSeries::setLineVisible(bool visible)
 
 bool ChartSeries::lineVisible() const { return mGraph.visible(); }
 
-Chart::Chart(QWidget* parent) : QCustomPlot(parent)
+Chart::Chart(QWidget* parent) : PlotBridge(parent)
 {
     // QCustomPlot fixes a locale of its own, without thousands grouping, that no locale change
     // reaches: the chart takes the window's instead, as every text of the window does, and its
@@ -107,6 +125,7 @@ Chart::Chart(QWidget* parent) : QCustomPlot(parent)
         axis->setTickLengthOut(4);
     }
     yAxis->setRange(-1, 1);
+    useOwnFont();
     // The series live on a layer that QCustomPlot never draws: this chart draws them itself.
     addLayer(QStringLiteral("curves"));
     mCurves = layer(QStringLiteral("curves"));
@@ -143,14 +162,11 @@ void Chart::setAxesVisible(bool visible)
     markChanged();
 }
 
-// QCustomPlot maps the upper end of each axis one pixel beyond its rectangle: x = left + width,
-// y = top - 1. Its rectangle is therefore one pixel narrower and lower than the frame, so that
-// both ends of either axis fall on the frame's own rows and columns, and with them the grid lines,
-// the tick marks and the crests that reach the end of the range.
 void Chart::setPlotMargins(const QMargins& margins)
 {
+    mPlotMargins = margins;
     axisRect()->setAutoMargins(QCP::msNone);
-    axisRect()->setMargins(margins + AxisRectInFrame);
+    axisRect()->setMargins(axisRectMarginsFor(margins));
     markChanged();
 }
 
@@ -183,8 +199,6 @@ ChartSeries* Chart::series(const QString& name) const
     return nullptr;
 }
 
-QRect Chart::plotArea() const { return axisRect()->rect() + AxisRectInFrame; }
-
 void Chart::markChanged()
 {
     mStillStale = true;
@@ -193,10 +207,11 @@ void Chart::markChanged()
 
 // The first request of a handler posts one call that runs once the handler has returned, when all
 // its points are in: only then is it known whether the horizontal range, and so the still part,
-// changed with them, and which pixels the curves cover.
+// changed with them, and which pixels the curves cover. A chart that is not shown asks for
+// nothing: it is painted whole, from its points as they are then, when it is shown again.
 void Chart::requestRepaint(Repaint what)
 {
-    if (what <= mRepaintRequested)
+    if (what <= mRepaintRequested || !isVisible())
         return;
     const bool firstRequest = mRepaintRequested == Repaint::None;
     mRepaintRequested = what;
@@ -204,34 +219,19 @@ void Chart::requestRepaint(Repaint what)
         QMetaObject::invokeMethod(this, &Chart::askForRepaint, Qt::QueuedConnection);
 }
 
-// Only the band that the curves cover now, or covered when last shown, can change on the screen:
-// the rest of the kept picture is the same. Repainting that band alone, rather than the plot area,
-// is what the X server and the copy of the kept picture spend less on at every tick.
+// Only the band that the curves cover now, or covered where the screen still shows them, can
+// change on the screen: the rest of the kept picture is the same. Repainting that band alone,
+// rather than the plot area, is what the X server and the copy of the kept picture spend less on
+// at every tick.
 void Chart::askForRepaint()
 {
     if (followPoints())
         mRepaintRequested = Repaint::Whole;
-    const QRect covered = curvesBounds();
     if (mRepaintRequested == Repaint::Whole)
         update();
     else
-        update(covered.united(mShownCurves));
-    mShownCurves = covered;
+        update(curvesBounds().united(mShownCurves));
     mRepaintRequested = Repaint::None;
-}
-
-Chart::AxisMapping Chart::mappingOf(const QCPAxis& axis)
-{
-    const QCPAxisRect& area = *axis.axisRect();
-    const bool vertical = axis.orientation() == Qt::Vertical;
-    return {axis.range().lower, axis.range().size(),
-            double(vertical ? area.height() : area.width()),
-            double(vertical ? area.bottom() : area.left()), vertical};
-}
-
-QPoint Chart::pixelOf(const CurvePoint& point, const AxisMapping& x, const AxisMapping& y)
-{
-    return {qRound(x(point.x)), qRound(y(point.y))};
 }
 
 // The pixels the visible curves cover, in the chart's own coordinates and within the plot: each
@@ -248,20 +248,16 @@ QRect Chart::curvesBounds() const
             continue;
         const QCPGraph& graph = series->mGraph;
         const std::vector<CurvePoint>& points = series->points();
-        double lowest = std::numeric_limits<double>::infinity();
-        double highest = -lowest;
-        for (const CurvePoint& point : points) {
-            lowest = std::min(lowest, point.y);
-            highest = std::max(highest, point.y);
-        }
-        const QPoint first = pixelOf({points.front().x, highest}, x, y);
-        const QPoint last = pixelOf({points.back().x, lowest}, x, y);
+        const QPoint first(qRound(x(points.front().x)), qRound(y(series->highest())));
+        const QPoint last(qRound(x(points.back().x)), qRound(y(series->lowest())));
         int reach = PenReach;
         if (graph.lineStyle() != QCPGraph::lsLine)
             reach += qCeil(graph.scatterStyle().size() / 2);
         bounds |= QRect(first, last).adjusted(-reach, -reach, reach, reach);
     }
-    return bounds & plotArea();
+    // On a screen of a fractional scale the chart's pixels lie up to half a device pixel from
+    // where Qt puts the layout's: a layout pixel more than the frame holds all of it.
+    return bounds & plotArea().adjusted(-1, -1, 1, 1);
 }
 
 // New axis labels lie outside the plot area, so a change of range is a change of the still part.
@@ -295,16 +291,50 @@ QCPRange Chart::pointsRange() const
     return QCPRange(lower, upper);
 }
 
+// The chart's labels are in its own font, the window's, as every other text of the window, and
+// follow it when it changes.
+void Chart::useOwnFont()
+{
+    for (QCPAxis* axis : {xAxis, yAxis})
+        setLabelFont(*axis, font());
+}
+
+// The chart's place in the device that the painter paints: its scale, where Qt puts a picture
+// drawn at the chart's corner (the nearest device pixel), and how many device pixels the chart
+// covers from there, which on a screen of a fractional scale depends on where the chart lies. When
+// the device is an image of 32-bit pixels, as the window's backing store is, its scan lines are
+// written directly, in the pixels this paint may change; any other device (a picture of the chart,
+// a printer) gets the chart as one finished image.
+Chart::Target Chart::targetOf(QPainter& painter)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF corner = toDevice.map(QPointF(0, 0));
+    const QPointF farCorner = toDevice.map(QPointF(width(), height()));
+    Target target{nullptr, QPoint(qRound(corner.x()), qRound(corner.y())), QSize(), toDevice.m11(),
+                  QRegion()};
+    target.size =
+        QSize(qRound(farCorner.x()) - target.origin.x(), qRound(farCorner.y()) - target.origin.y());
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device != nullptr && isScanLineImage(*device) && painter.worldTransform().isIdentity()
+        && toDevice.type() <= QTransform::TxScale) {
+        target.image = static_cast<QImage*>(device);
+        target.clip = painter.paintEngine()->systemClip();
+        if (target.clip.isEmpty())
+            target.clip = QRect(target.origin, target.size);
+    }
+    return target;
+}
+
 // Every line of the still part is a line of the layout, one layout pixel wide: on a scaled screen
 // it is as many device pixels wide as the layout is scaled, and covers exactly the pixels that the
 // layout's own pixel covers.
-void Chart::drawStill()
+void Chart::drawStill(QSize size, qreal ratio)
 {
-    const qreal ratio = devicePixelRatioF();
+    mRenderer.setScale(ratio);
     // The ticks are chosen for the plot area's size, and drawing computes them before it lays the
     // chart out: lay it out first, or the first picture gets ticks for no size at all.
-    updateLayout();
-    mStill = QPixmap(qRound(width() * ratio), qRound(height() * ratio));
+    layOut();
+    mStill = QImage(size, QImage::Format_RGB32);
     mStill.fill(mPanelColor);
     {
         QCPPainter painter(&mStill);
@@ -318,77 +348,119 @@ void Chart::drawStill()
         } else if (ratio != 1) {
             painter.scale(ratio, ratio);
         }
-        draw(&painter);
+        // A dotted line's dots are one layout pixel long at every scale, on the layout pixels that
+        // have them at scale 1. Qt lengthens each dash of a wide pen by its width where its ends
+        // are square, which a hairline's are not; and the pattern starts where the line does, in
+        // the middle of a layout pixel, so half a dot into it the dots cover whole layout pixels.
+        const QPen gridPen = xAxis->grid()->pen();
+        if (ratio != 1) {
+            QPen dotted = gridPen;
+            dotted.setCapStyle(Qt::FlatCap);
+            dotted.setDashOffset(HalfPixel);
+            for (QCPAxis* axis : {xAxis, yAxis})
+                axis->grid()->setPen(dotted);
+        }
+        drawPlot(painter);
+        for (QCPAxis* axis : {xAxis, yAxis})
+            axis->grid()->setPen(gridPen);
     }
-    mStill.setDevicePixelRatio(ratio);
+    // The bevel and the frame, each one layout pixel wide, on the device pixels the layout's
+    // pixels cover; the bevel on the outermost ones, however many the chart covers here.
     QPainter painter(&mStill);
-    const QRect panel = rect();
+    const QRect panel(QPoint(0, 0), size);
+    const QRect edge = mRenderer.deviceRectOf(QRect(0, 0, 1, 1));
     const QColor light = palette().color(QPalette::Light);
-    painter.fillRect(panel.left(), panel.top(), panel.width(), 1, light);
-    painter.fillRect(panel.left(), panel.top(), 1, panel.height(), light);
+    painter.fillRect(panel.left(), panel.top(), panel.width(), edge.height(), light);
+    painter.fillRect(panel.left(), panel.top(), edge.width(), panel.height(), light);
     const QColor dark = palette().color(QPalette::Dark);
-    painter.fillRect(panel.left(), panel.bottom(), panel.width(), 1, dark);
-    painter.fillRect(panel.right(), panel.top(), 1, panel.height(), dark);
-    const QRect frame = plotArea();
-    painter.fillRect(frame.left(), frame.top(), frame.width(), 1, Qt::black);
-    painter.fillRect(frame.left(), frame.bottom(), frame.width(), 1, Qt::black);
-    painter.fillRect(frame.left(), frame.top(), 1, frame.height(), Qt::black);
-    painter.fillRect(frame.right(), frame.top(), 1, frame.height(), Qt::black);
+    painter.fillRect(panel.left(), panel.bottom() - edge.height() + 1, panel.width(), edge.height(),
+                     dark);
+    painter.fillRect(panel.right() - edge.width() + 1, panel.top(), edge.width(), panel.height(),
+                     dark);
+    const QRect frame = mRenderer.deviceRectOf(plotArea());
+    const QRect top = mRenderer.deviceRectOf(QRect(plotArea().topLeft(), QSize(1, 1)));
+    const QRect bottom = mRenderer.deviceRectOf(QRect(plotArea().bottomRight(), QSize(1, 1)));
+    painter.fillRect(frame.left(), frame.top(), frame.width(), top.height(), Qt::black);
+    painter.fillRect(frame.left(), bottom.top(), frame.width(), bottom.height(), Qt::black);
+    painter.fillRect(frame.left(), frame.top(), top.width(), frame.height(), Qt::black);
+    painter.fillRect(bottom.left(), frame.top(), bottom.width(), frame.height(), Qt::black);
+    painter.end();
+    mStill.setDevicePixelRatio(ratio);
+    mStillScale = ratio;
     mStillStale = false;
 }
 
 // Each line is one polyline through its points in ascending x, leaving out a point that falls on
-// the pixel of the point before it; each point series a circle per point.
-void Chart::drawCurves(QPainter& painter)
+// the pixel of the point before it, clipped to the plot with its frame: a crest at the end
+// of the vertical range and the last point of a wave lie on the frame.
+void Chart::drawLines(QImage& image, QPoint origin, const QRegion& clip)
 {
-    // The frame belongs to the plot: a crest at the end of the vertical range and the last point
-    // of a wave lie on it.
-    painter.setClipRect(plotArea());
-    // On a scaled screen a line is wider than one device pixel, centred on its coordinate: put it
-    // on the middle of the layout's pixel, which a hairline covers by itself.
-    const qreal lineOffset = devicePixelRatioF() > 1 ? HalfPixel : 0;
+    const QRegion inPlot = clip & mRenderer.deviceRectOf(plotArea()).translated(origin);
+    if (inPlot.isEmpty())
+        return;
     const AxisMapping x = mappingOf(*xAxis);
     const AxisMapping y = mappingOf(*yAxis);
     for (const auto& series : mSeries) {
-        if (!series->drawn())
+        if (!series->drawn() || series->mGraph.lineStyle() != QCPGraph::lsLine)
             continue;
-        const QCPGraph& graph = series->mGraph;
-        const std::vector<CurvePoint>& points = series->points();
-        if (graph.lineStyle() == QCPGraph::lsLine) {
-            mPolyline.clear();
-            for (const CurvePoint& point : points) {
-                const QPoint pixel = pixelOf(point, x, y);
-                if (mPolyline.isEmpty() || mPolyline.constLast() != pixel)
-                    mPolyline.append(pixel);
-            }
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(graph.pen());
-            painter.translate(lineOffset, lineOffset);
-            painter.drawPolyline(mPolyline);
-            painter.translate(-lineOffset, -lineOffset);
-        } else {
-            const QCPScatterStyle& style = graph.scatterStyle();
-            const double radius = style.size() / 2;
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setPen(style.pen());
-            painter.setBrush(style.brush());
-            for (const CurvePoint& point : points)
-                painter.drawEllipse(QPointF(pixelOf(point, x, y)), radius, radius);
-        }
+        mRenderer.clear();
+        for (const CurvePoint& point : series->points())
+            mRenderer.append(x(point.x), y(point.y));
+        mRenderer.draw(image, origin, series->mGraph.pen().color().rgb(), inPlot);
     }
 }
 
-void Chart::paintEvent(QPaintEvent*)
+// Each point series a circle per point, centred where a line through that point would be.
+void Chart::drawDots(QPainter& painter)
+{
+    const AxisMapping x = mappingOf(*xAxis);
+    const AxisMapping y = mappingOf(*yAxis);
+    const qreal ratio = mRenderer.scale();
+    bool clipped = false;
+    for (const auto& series : mSeries) {
+        if (!series->drawn() || series->mGraph.lineStyle() == QCPGraph::lsLine)
+            continue;
+        if (!clipped) {
+            painter.setClipRect(plotArea());
+            clipped = true;
+        }
+        const QCPScatterStyle& style = series->mGraph.scatterStyle();
+        const double radius = style.size() / 2;
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(style.pen());
+        painter.setBrush(style.brush());
+        for (const CurvePoint& point : series->points())
+            painter.drawEllipse(mRenderer.devicePointOf(x(point.x), y(point.y)) / ratio, radius,
+                                radius);
+    }
+}
+
+void Chart::paintEvent(QPaintEvent* event)
 {
     // A paint that Qt asks for itself (the window shown or grabbed) may come before the posted
-    // call, and find the range changed: the labels must then be repainted on the screen as well.
-    if (followPoints())
+    // call, and find the range changed: unless it repaints the whole chart anyway, the labels
+    // must then be repainted on the screen as well.
+    if (followPoints() && !(QRegion(rect()) - event->region()).isEmpty())
         requestRepaint(Repaint::Whole);
-    if (mStillStale || mStill.devicePixelRatio() != devicePixelRatioF())
-        drawStill();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, mStill);
-    drawCurves(painter);
+    const Target target = targetOf(painter);
+    if (mStillStale || mStillScale != target.scale || mStill.size() != target.size)
+        drawStill(target.size, target.scale);
+    if (target.image != nullptr) {
+        painter.drawImage(0, 0, mStill);
+        drawLines(*target.image, target.origin, target.clip);
+    } else {
+        QImage picture = mStill;
+        drawLines(picture, QPoint(0, 0), QRect(QPoint(0, 0), target.size));
+        painter.drawImage(0, 0, picture);
+    }
+    drawDots(painter);
+
+    const QRect covered = curvesBounds();
+    if ((QRegion(mShownCurves | covered) - event->region()).isEmpty())
+        mShownCurves = covered;
+    else
+        mShownCurves |= covered;
     emit redrawn();
 }
 
@@ -403,8 +475,11 @@ void Chart::resizeEvent(QResizeEvent*)
 void Chart::changeEvent(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::LocaleChange:
     case QEvent::FontChange:
+        useOwnFont();
+        markChanged();
+        break;
+    case QEvent::LocaleChange:
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
         markChanged();

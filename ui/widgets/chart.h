@@ -1,8 +1,8 @@
 #pragma once
 
 #include "wave_sampling.h"
-
-#include <qcustomplot.h>
+#include "widgets/curve_renderer.h"
+#include "widgets/qcustomplot_bridge.h"
 
 #include <memory>
 #include <vector>
@@ -27,6 +27,10 @@ public:
     int count() const { return static_cast<int>(mPoints.size()); }
     CurvePoint point(int index) const { return mPoints[static_cast<std::size_t>(index)]; }
     const std::vector<CurvePoint>& points() const { return mPoints; }
+    // The smallest and the largest y of its points, kept as they come: what its line covers is
+    // known without going through them again.
+    double lowest() const { return mLowest; }
+    double highest() const { return mHighest; }
 
     // Its name in the code ("Series3"), by which a test finds it in its chart.
     const QString& name() const { return mName; }
@@ -42,6 +46,8 @@ private:
     // live here, where appending one is as cheap as a tick needs it to be.
     QCPGraph& mGraph;
     std::vector<CurvePoint> mPoints;
+    double mLowest;
+    double mHighest;
     QString mName;
 };
 
@@ -59,12 +65,15 @@ class PointSeries : public ChartSeries {
 
 // A two-dimensional chart without title or legend: a panel with a raised bevel, an unfilled plot
 // area with a black frame, a fixed vertical range and a horizontal range that follows the points.
+// Its labels are in the chart's own font, the window's, whatever font the desktop's theme gives
+// the application.
 //
 // QCustomPlot draws the still part (panel, frame, axes, grid, labels) into a picture that is kept
 // until one of them changes; the curves, which change at every tick, are drawn over that picture
-// at each paint. A tick therefore costs one copy of the picture and the curves, nothing more, and
-// a chart that is not shown costs nothing at all until it is.
-class Chart : public QCustomPlot {
+// at each paint, straight into the scan lines of the window's backing store. A tick therefore
+// costs one copy of the band its curves cover and the curves themselves, and a chart that is not
+// shown costs nothing at all until it is.
+class Chart : public PlotBridge {
     Q_OBJECT
 public:
     explicit Chart(QWidget* parent = nullptr);
@@ -76,6 +85,7 @@ public:
     void setIdleHorizontalRange(double lower, double upper);
     // Hidden axes draw neither lines, ticks, labels nor grid; the plot frame stays.
     void setAxesVisible(bool visible);
+    // The frame's distance from the chart's edges.
     void setPlotMargins(const QMargins& margins);
 
     LineSeries* addLineSeries(const QString& name, const QColor& color);
@@ -84,14 +94,16 @@ public:
     ChartSeries* series(const QString& name) const;
 
     // The plot area with its frame: the ends of both axes lie on the frame.
-    QRect plotArea() const;
+    QRect plotArea() const { return rect() - mPlotMargins; }
 
     // Asks for one redraw of the whole chart once the handler has returned.
     void markChanged();
     // The same when only the curves changed; either way, all requests of a handler merge into one.
+    // A chart that is not shown is painted whole when it is shown again: a point appended to it
+    // asks for nothing.
     void markCurvesChanged()
     {
-        if (mRepaintRequested == Repaint::None)
+        if (mRepaintRequested == Repaint::None && isVisible())
             requestRepaint(Repaint::Curves);
     }
 
@@ -105,49 +117,46 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Where a paint goes: the image whose scan lines the curves are written into, where the chart
+    // lies in it and which of its pixels the paint may change, all in device pixels.
+    struct Target {
+        QImage* image;
+        QPoint origin;
+        QSize size;
+        qreal scale;
+        QRegion clip;
+    };
+    Target targetOf(QPainter& painter);
     QCPRange pointsRange() const;
     bool followPoints();
     void askForRepaint();
     QRect curvesBounds() const;
-    // QCustomPlot's own mapping of an axis to pixels, taken once for all the points of a paint:
-    // the same operations in the same order, so the same pixels.
-    struct AxisMapping {
-        double lower;
-        double size;
-        double length;
-        double origin;
-        bool vertical;
-        double operator()(double value) const
-        {
-            return vertical ? origin - (value - lower) / size * length
-                            : (value - lower) / size * length + origin;
-        }
-    };
-    static AxisMapping mappingOf(const QCPAxis& axis);
-    static QPoint pixelOf(const CurvePoint& point, const AxisMapping& x, const AxisMapping& y);
-    void drawStill();
-    void drawCurves(QPainter& painter);
+    void useOwnFont();
+    void drawStill(QSize size, qreal scale);
+    void drawLines(QImage& image, QPoint origin, const QRegion& clip);
+    void drawDots(QPainter& painter);
 
-    // A line of the layout is one pixel of the layout wide, not one of the device: on a scaled
-    // screen it scales with everything else.
-    static constexpr qreal LineWidth = 1;
-    static constexpr qreal HalfPixel = 0.5;
     // How far a line's or an outline's pixels can lie from its points, in layout pixels: half of
-    // its width, rounded up, and one more for what antialiasing touches.
+    // its width, rounded up, and one more for what antialiasing touches and for where a scaled
+    // screen puts a point within its layout pixel.
     static constexpr int PenReach = 2;
 
     std::vector<std::unique_ptr<ChartSeries>> mSeries;
     QCPLayer* mCurves;
     QCPRange mIdleRange{0, 1};
+    QMargins mPlotMargins;
     QColor mPanelColor;
-    QPixmap mStill;
+    // The still part, in device pixels, and the scale it was drawn for.
+    QImage mStill;
+    qreal mStillScale = 0;
     bool mStillStale = true;
     // What the handler running now has asked to be repainted: one update() per handler, since each
     // costs as much as a point, and only the curves' band when only the curves changed.
     enum class Repaint { None, Curves, Whole };
     void requestRepaint(Repaint what);
     Repaint mRepaintRequested = Repaint::None;
-    // What the curves covered when their repaint was last asked for: what the screen shows of them.
+    // Where the screen may show curves now: what they covered when last painted, and what they
+    // covered before where a paint did not reach.
     QRect mShownCurves;
-    QPolygon mPolyline;  // kept between paints, so that a paint allocates nothing
+    CurveRenderer mRenderer;  // kept between paints, so that a paint allocates nothing
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -81,8 +82,11 @@ protected:
     bool event(QEvent* event) override
     {
         const bool handled = QPlainTextEdit::event(event);
-        if (event->type() == QEvent::Paint && hasFocus())
-            drawFocusMark(*this, rect(), frameWidth());
+        if (event->type() == QEvent::Paint) {
+            completeFrame();
+            if (hasFocus())
+                drawFocusMark(*this, rect(), frameWidth());
+        }
         return handled;
     }
 
@@ -109,6 +113,37 @@ protected:
 
 private:
     static constexpr int ViewportMarkWidth = 1;
+
+    // The style strokes the frame's line along the box's very edge, one layout pixel wide, and on
+    // a scaled screen half of that falls outside the box: at a fractional scale the top and the
+    // bottom line are lost, and a column between the line and the text's white keeps the button
+    // face. Every device pixel that the text's viewport leaves is given the colour the style
+    // gives that side of the frame at scale 1, which at scale 1 is what the style drew there.
+    void completeFrame()
+    {
+        const QRect inside = viewport()->geometry();
+        if (frameWidth() == 0 || inside == rect())
+            return;
+        QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        {
+            QPainter painter(&frame);
+            QStyleOptionFrame option;
+            initStyleOption(&option);
+            style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+        }
+        const QRect whole = rect();
+        QPainter painter(this);
+        painter.setClipRegion(QRegion(whole) - inside);
+        painter.fillRect(QRect(whole.topLeft(), QPoint(whole.right(), inside.top() - 1)),
+                         frame.pixelColor(whole.center().x(), whole.top()));
+        painter.fillRect(QRect(QPoint(whole.left(), inside.bottom() + 1), whole.bottomRight()),
+                         frame.pixelColor(whole.center().x(), whole.bottom()));
+        painter.fillRect(QRect(whole.topLeft(), QPoint(inside.left() - 1, whole.bottom())),
+                         frame.pixelColor(whole.left(), whole.center().y()));
+        painter.fillRect(QRect(QPoint(inside.right() + 1, whole.top()), whole.bottomRight()),
+                         frame.pixelColor(whole.right(), whole.center().y()));
+    }
 };
 
 }  // namespace

@@ -1,0 +1,306 @@
+// What the window draws on a scaled screen (a projector, a 4K screen), looked at in its device
+// pixels: a line of the layout is one layout pixel wide, however many device pixels that is. The
+// curves are one layout pixel thick, hang together where they are steep and follow the device's
+// pixels rather than the layout's; the grid is dotted with dots of one layout pixel; the charts'
+// bevels lie on their outermost device pixels; the legend's frame is whole. The same checks hold
+// at scale 1; ctest runs this at the scales 1, 1.25, 1.5 and 2 (QT_SCALE_FACTOR).
+#include "pixels.h"
+#include "startup/application.h"
+#include "widgets/chart.h"
+#include "widgets/page_controls.h"
+#include "window/unit1.h"
+#include "window_probe.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QtTest>
+#include <queue>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QColor GridGrey{200, 200, 200};
+
+// The device pixels a rectangle of the layout covers, as Qt places it on a screen of this scale.
+QRect onDevice(const QRect& layout, qreal scale)
+{
+    return QRect(QPoint(qRound(scale * layout.left()), qRound(scale * layout.top())),
+                 QPoint(qRound(scale * (layout.right() + 1)) - 1,
+                        qRound(scale * (layout.bottom() + 1)) - 1));
+}
+
+// A part of the window, in the window's own layout coordinates.
+QRect inWindow(const QWidget& part, const QWidget& window)
+{
+    return QRect(part.mapTo(&window, QPoint(0, 0)), part.size());
+}
+
+// The pixels of one colour that can be reached from the first one, stepping to a neighbour that
+// shares a side (or, with diagonal steps, a corner), less all pixels of that colour: 0 when they
+// hang together.
+int unreached(const QImage& picture, const QColor& colour, bool diagonalSteps)
+{
+    const PixelTest inked = exactly(colour);
+    std::vector<char> seen(std::size_t(picture.width() * picture.height()), 0);
+    std::queue<QPoint> open;
+    const int total = countPixels(picture, inked);
+    for (int y = 0; y < picture.height() && open.empty(); ++y) {
+        for (int x = 0; x < picture.width() && open.empty(); ++x) {
+            if (inked(picture.pixel(x, y))) {
+                open.push({x, y});
+                seen[std::size_t(y * picture.width() + x)] = 1;
+            }
+        }
+    }
+    int reached = 0;
+    while (!open.empty()) {
+        const QPoint at = open.front();
+        open.pop();
+        ++reached;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dy == 0) || (!diagonalSteps && dx != 0 && dy != 0))
+                    continue;
+                const QPoint next = at + QPoint(dx, dy);
+                if (!picture.rect().contains(next) || !inked(picture.pixel(next)))
+                    continue;
+                char& mark = seen[std::size_t(next.y() * picture.width() + next.x())];
+                if (mark == 0) {
+                    mark = 1;
+                    open.push(next);
+                }
+            }
+        }
+    }
+    return total - reached;
+}
+
+}  // namespace
+
+class ScaledDrawingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { mForm.reset(); }
+
+    void bevelsLieOnTheOutermostDevicePixels_data();
+    void bevelsLieOnTheOutermostDevicePixels();
+    void gridIsDottedInLayoutPixels();
+    void waveIsOneLayoutPixelThickAndWhole_data();
+    void waveIsOneLayoutPixelThickAndWhole();
+    void waveFollowsTheDevicePixels();
+    void legendFrameIsWhole();
+
+private:
+    qreal scale() const { return mForm->devicePixelRatioF(); }
+    QImage window() const { return pictureOf(*mForm); }
+
+    std::unique_ptr<TForm1> mForm;
+};
+
+void ScaledDrawingTest::initTestCase() { configureApplication(*qApp); }
+
+void ScaledDrawingTest::init()
+{
+    mForm = std::make_unique<TForm1>();
+    mForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QCOMPARE(window().width(), qRound(scale() * mForm->width()));
+}
+
+void ScaledDrawingTest::bevelsLieOnTheOutermostDevicePixels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Chart1") << "Chart1";
+    QTest::newRow("Chart2") << "Chart2";
+    QTest::newRow("Chart3") << "Chart3";
+}
+
+// Light along the top and the left, dark along the bottom and the right, each on the chart's
+// outermost device pixels where the window shows it, however many it covers there.
+void ScaledDrawingTest::bevelsLieOnTheOutermostDevicePixels()
+{
+    QFETCH(QString, name);
+    auto* chart = named<Chart>(*mForm, name);
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(chart->parentWidget());
+    const QImage picture = window();
+    QRect place = onDevice(inWindow(*chart, *mForm), scale());
+    if (name == "Chart2")  // the strip lies over its left-most column
+        place.setLeft(onDevice(inWindow(*named<Chart>(*mForm, "Chart3"), *mForm), scale()).right()
+                      + 1);
+    const QColor light = chart->palette().color(QPalette::Light);
+    const QColor dark = chart->palette().color(QPalette::Dark);
+    // The light lines end where the dark ones begin, a layout pixel from the far corners.
+    const int layoutPixel = qCeil(scale());
+    QVERIFY(allPixels(picture, exactly(light),
+                      QRect(place.left(), place.top(), place.width() - layoutPixel, 1)));
+    QVERIFY(
+        allPixels(picture, exactly(dark), QRect(place.left(), place.bottom(), place.width(), 1)));
+    QVERIFY(
+        allPixels(picture, exactly(dark), QRect(place.right(), place.top(), 1, place.height())));
+    if (name != "Chart2")
+        QVERIFY(allPixels(picture, exactly(light),
+                          QRect(place.left(), place.top(), 1, place.height() - layoutPixel)));
+}
+
+// Along a vertical grid line, between two horizontal ones, the grey dots and the gaps between
+// them each cover whole layout pixels: a dot one layout pixel long, a gap two, as at scale 1.
+void ScaledDrawingTest::gridIsDottedInLayoutPixels()
+{
+    Chart& chart = *named<Chart>(*mForm, "Chart2");
+    const QImage picture = pictureOf(chart);
+    const qreal s = scale();
+    const QRect frame = onDevice(chart.plotArea(), s);
+    // A column of the grid: the first one inside the frame where grey is most of what is drawn.
+    int column = -1;
+    for (int x = frame.left() + qCeil(2 * s); x < frame.right() && column < 0; ++x) {
+        if (countPixels(picture, exactly(GridGrey), QRect(x, frame.top(), 1, frame.height()))
+            > frame.height() / 4)
+            column = x;
+    }
+    QVERIFY(column >= 0);
+    // The first two lines of the grid that cross it, each one or more device rows.
+    QList<int> gridRows;
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+        if (countPixels(picture, exactly(GridGrey), QRect(frame.left(), y, frame.width(), 1))
+            > frame.width() / 4)
+            gridRows.append(y);
+    }
+    int second = 1;
+    while (second < gridRows.size() && gridRows.at(second) == gridRows.at(second - 1) + 1)
+        ++second;
+    QVERIFY(second < gridRows.size());
+    // Each layout row between them is grey in all its device rows or in none, and the grey ones
+    // come every third layout row.
+    const int fromLayout = qCeil(gridRows.at(second - 1) / s) + 2;
+    int toLayout = fromLayout;
+    while (qRound(s * (toLayout + 3)) < gridRows.at(second) - 1)
+        ++toLayout;
+    QList<int> greyRows;
+    for (int layoutRow = fromLayout; layoutRow <= toLayout; ++layoutRow) {
+        const QRect devicePixels = onDevice(QRect(0, layoutRow, 1, 1), s);
+        const int grey = countPixels(picture, exactly(GridGrey),
+                                     QRect(column, devicePixels.top(), 1, devicePixels.height()));
+        QVERIFY2(grey == 0 || grey == devicePixels.height(),
+                 qPrintable(QStringLiteral("layout row %1 is grey in %2 of its %3 device rows")
+                                .arg(layoutRow)
+                                .arg(grey)
+                                .arg(devicePixels.height())));
+        if (grey > 0)
+            greyRows.append(layoutRow);
+    }
+    QVERIFY(greyRows.size() >= 4);
+    for (int i = 1; i < greyRows.size(); ++i)
+        QCOMPARE(greyRows.at(i) - greyRows.at(i - 1), 3);
+}
+
+void ScaledDrawingTest::waveIsOneLayoutPixelThickAndWhole_data()
+{
+    QTest::addColumn<int>("wavelength");
+    QTest::newRow("the default wavelength") << 100;
+    QTest::newRow("the shortest wavelength") << 40;
+}
+
+// At amplitude 100 the wave runs from the frame's top device rows to its bottom ones and through
+// every device column of the frame, and hangs together: along its sides from two device pixels a
+// layout pixel on, with every pixel in a run of two along its row or its column; below that, as a
+// one-pixel line does, at the corners of its pixels too.
+void ScaledDrawingTest::waveIsOneLayoutPixelThickAndWhole()
+{
+    QFETCH(int, wavelength);
+    named<QScrollBar>(*mForm, "scrolla")->setValue(0);
+    named<QScrollBar>(*mForm, "scrolll")->setValue(wavelength);
+    mForm->Timer2Timer();
+    letEventLoopRun();
+    Chart& chart = *named<Chart>(*mForm, "Chart2");
+    const QImage picture = pictureOf(chart);
+    const qreal s = scale();
+    const QRect frame = onDevice(chart.plotArea(), s);
+    const QRect top = onDevice(QRect(chart.plotArea().topLeft(), QSize(1, 1)), s);
+    const QRect bottom = onDevice(QRect(chart.plotArea().bottomLeft(), QSize(1, 1)), s);
+    const QRect wave = pixelBounds(picture, exactly(Red));
+    QCOMPARE(wave.left(), frame.left());
+    QCOMPARE(wave.right(), frame.right());
+    // The samples' crests lie up to a few tenths of a layout pixel inside the range's ends, and
+    // the device's pixels show that.
+    QVERIFY2(wave.top() >= top.top() && wave.top() < top.top() + s,
+             qPrintable(QString::number(wave.top())));
+    QVERIFY2(wave.bottom() <= bottom.bottom() && wave.bottom() > bottom.bottom() - s,
+             qPrintable(QString::number(wave.bottom())));
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        QVERIFY2(countPixels(picture, exactly(Red), QRect(x, frame.top(), 1, frame.height())) > 0,
+                 qPrintable(QStringLiteral("no wave in column %1").arg(x)));
+
+    QCOMPARE(unreached(picture, Red, s < 2), 0);
+    if (s < 2)
+        return;
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+        for (int x = frame.left() + 1; x < frame.right(); ++x) {
+            if (!exactly(Red)(picture.pixel(x, y)))
+                continue;
+            const bool inRow =
+                exactly(Red)(picture.pixel(x - 1, y)) || exactly(Red)(picture.pixel(x + 1, y));
+            const bool inColumn =
+                exactly(Red)(picture.pixel(x, y - 1)) || exactly(Red)(picture.pixel(x, y + 1));
+            QVERIFY2(inRow || inColumn,
+                     qPrintable(QStringLiteral("a lone pixel at %1, %2").arg(x).arg(y)));
+        }
+    }
+}
+
+// Placed to the device pixel, the wave is not the layout's staircase scaled up: somewhere the two
+// device columns of one layout column hold it at different rows.
+void ScaledDrawingTest::waveFollowsTheDevicePixels()
+{
+    if (scale() != 2)
+        QSKIP("a layout column is two device columns at scale 2 only");
+    mForm->Timer2Timer();
+    letEventLoopRun();
+    Chart& chart = *named<Chart>(*mForm, "Chart2");
+    const QImage picture = pictureOf(chart);
+    const QRect frame = onDevice(chart.plotArea(), 2);
+    int differing = 0;
+    for (int x = frame.left() + 2; x + 1 < frame.right(); x += 2) {
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            if (exactly(Red)(picture.pixel(x, y)) != exactly(Red)(picture.pixel(x + 1, y))) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    QVERIFY2(differing > 100, qPrintable(QString::number(differing)));
+}
+
+// The legend's box is framed all round: every device pixel of the box that its text area leaves
+// shows the frame's colour, which is neither the button face around it nor the text's white.
+void ScaledDrawingTest::legendFrameIsWhole()
+{
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(named(*mForm, "TabSheet2"));
+    auto* legend = named<QPlainTextEdit>(*mForm, "Memo1");
+    const QImage picture = window();
+    const QRect box = onDevice(inWindow(*legend, *mForm), scale());
+    const QRect text = onDevice(inWindow(*legend->viewport(), *mForm), scale());
+    const QColor line = picture.pixelColor(box.left(), box.center().y());
+    QVERIFY(line != legend->palette().color(QPalette::Window));
+    QVERIFY(line != legend->palette().color(QPalette::Base));
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (!text.contains(x, y))
+                QVERIFY2(picture.pixelColor(x, y) == line,
+                         qPrintable(QStringLiteral("(%1, %2) is %3, the frame %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(picture.pixelColor(x, y).name())
+                                        .arg(line.name())));
+        }
+    }
+}
+
+QTEST_MAIN(ScaledDrawingTest)
+#include "scaled_drawing_test.moc"

@@ -18,25 +18,9 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from atspi_support import fail, failures, find_application
+
 opened_file, expected_url = sys.argv[1], sys.argv[2]
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAIL: " + message)
-
-
-def find_application(name, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.name == name:
-                return application
-        time.sleep(0.1)
-    return None
-
-
 def walk(node, path=""):
     here = path + "/" + node.getRoleName()
     yield node, here

@@ -19,16 +19,8 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "pyatspi is missing for $python (python3-pyatspi)"; exit 1; }
 
-# A session bus of its own, gone with the test: nothing reaches the machine's own session, and the
-# accessibility bus it starts on demand ends with it. That bus puts its socket in the runtime
-# directory the session starts with, or else in the home's cache, where another test's would be.
-if [ -z "${KYMALO_OWN_SESSION_BUS:-}" ]; then
-  session_runtime=$(mktemp -d)
-  chmod 700 "$session_runtime"
-  trap 'rm -rf "$session_runtime"' EXIT
-  XDG_RUNTIME_DIR=$session_runtime dbus-run-session -- env KYMALO_OWN_SESSION_BUS=1 bash "$0" "$@"
-  exit
-fi
+. "$here/support/own_session_bus.sh"
+in_own_session_bus "$0" "$@"
 
 . "$here/support/xvfb.sh"
 . "$here/support/url_recorder.sh"

@@ -22,23 +22,7 @@ from dataclasses import dataclass, field
 import pyatspi
 from gi.repository import GLib
 
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAIL: " + message)
-
-
-def find_application(name, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.name == name:
-                return application
-        time.sleep(0.1)
-    return None
-
+from atspi_support import fail, failures, find_application
 
 def walk(node):
     yield node

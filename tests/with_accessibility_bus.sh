@@ -9,16 +9,8 @@ for tool in dbus-run-session gdbus Xvfb; do
 done
 [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] \
   || { echo "at-spi2-core is missing (scripts/install-deps installs it)"; exit 1; }
-# The session and the accessibility bus it starts on demand end with the test. That bus puts its
-# socket in the runtime directory the session starts with, private here, so that no other test's
-# bus takes its place.
-if [ -z "${KYMALO_OWN_SESSION_BUS:-}" ]; then
-  session_runtime=$(mktemp -d)
-  chmod 700 "$session_runtime"
-  trap 'rm -rf "$session_runtime"' EXIT
-  XDG_RUNTIME_DIR=$session_runtime dbus-run-session -- env KYMALO_OWN_SESSION_BUS=1 bash "$0" "$@"
-  exit
-fi
+. "$(dirname "$0")/support/own_session_bus.sh"
+in_own_session_bus "$0" "$@"
 . "$(dirname "$0")/support/xvfb.sh"
 trap stop_xvfb EXIT
 start_xvfb 1600x900x24 || exit 1

@@ -17,6 +17,16 @@ namespace {
 const SingleWaveSettings Defaults{50, 100, 30};
 const ShownCurves AllShown{true, true, true};
 
+// The columns of a table of the first page's descriptions: what was drawn, the bars as they are
+// set, whether the animation runs, and the description.
+void addSingleWaveColumns()
+{
+    QTest::addColumn<SingleWave>("drawn");
+    QTest::addColumn<SingleWaveSettings>("set");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("description");
+}
+
 }  // namespace
 
 class ChartDescriptionsTest : public QObject {
@@ -33,10 +43,7 @@ private slots:
 
 void ChartDescriptionsTest::singleWave_data()
 {
-    QTest::addColumn<SingleWave>("drawn");
-    QTest::addColumn<SingleWaveSettings>("set");
-    QTest::addColumn<bool>("running");
-    QTest::addColumn<QString>("description");
+    addSingleWaveColumns();
 
     QTest::newRow("before the first start")
         << SingleWave() << Defaults << false
@@ -77,10 +84,7 @@ void ChartDescriptionsTest::singleWave()
 
 void ChartDescriptionsTest::sourcePoint_data()
 {
-    QTest::addColumn<SingleWave>("drawn");
-    QTest::addColumn<SingleWaveSettings>("set");
-    QTest::addColumn<bool>("running");
-    QTest::addColumn<QString>("description");
+    addSingleWaveColumns();
 
     QTest::newRow("before the first start")
         << SingleWave() << Defaults << false

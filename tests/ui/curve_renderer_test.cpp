@@ -5,9 +5,10 @@
 // and never outside its clip.
 #include "widgets/curve_renderer.h"
 
+#include "pixels.h"
+
 #include <QPainter>
 #include <QtTest>
-#include <queue>
 
 #include <cmath>
 #include <random>
@@ -141,47 +142,6 @@ std::vector<Polyline> randomPolylines(int count, QSize area)
         polylines.push_back(points);
     }
     return polylines;
-}
-
-// The inked pixels that can be reached from the first one, stepping to a neighbour that shares a
-// side (and, when diagonal steps count, a corner); equal to all inked pixels when they hang
-// together.
-int connectedInk(const QImage& image, bool diagonalSteps)
-{
-    std::vector<char> seen(std::size_t(image.width() * image.height()), 0);
-    std::queue<QPoint> open;
-    int total = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != Ink)
-                continue;
-            if (total++ == 0) {
-                open.push({x, y});
-                seen[std::size_t(y * image.width() + x)] = 1;
-            }
-        }
-    }
-    int reached = 0;
-    while (!open.empty()) {
-        const QPoint at = open.front();
-        open.pop();
-        ++reached;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if ((dx == 0 && dy == 0) || (!diagonalSteps && dx != 0 && dy != 0))
-                    continue;
-                const QPoint next = at + QPoint(dx, dy);
-                if (!image.rect().contains(next) || image.pixel(next) != Ink)
-                    continue;
-                char& mark = seen[std::size_t(next.y() * image.width() + next.x())];
-                if (mark == 0) {
-                    mark = 1;
-                    open.push(next);
-                }
-            }
-        }
-    }
-    return reached - total;  // 0 when every inked pixel was reached
 }
 
 // How many inked pixels each row and each column holds.
@@ -428,7 +388,7 @@ void CurveRendererTest::curvesHangTogetherAtEverySlope()
     QFETCH(Polyline, points);
     QFETCH(bool, diagonalSteps);
     const QImage image = drawnByRenderer(points, scale, deviceCanvas(scale));
-    QCOMPARE(connectedInk(image, diagonalSteps), 0);
+    QCOMPARE(unreachedPixels(image, exactly(QColor::fromRgb(Ink)), diagonalSteps), 0);
 }
 
 // At scale 2 every pixel of a curve lies in a run of two along its row or its column: a line of

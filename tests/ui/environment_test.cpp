@@ -160,6 +160,23 @@ QStringList textsThatDoNotFit(const TForm1& form)
     return cut;
 }
 
+// Both pages ticked once and each chart drawn on its page: its axes then carry the labels of its
+// points.
+QList<Chart*> chartsDrawnAfterATick(TForm1& f)
+{
+    f.Timer2Timer();
+    f.Timer1Timer();
+    letEventLoopRun();
+    QList<Chart*> charts;
+    for (int page : {0, 1}) {
+        named<QTabWidget>(f, "PageControl1")->setCurrentIndex(page);
+        Chart* chart = page == 0 ? named<Chart>(f, "Chart2") : named<Chart>(f, "Chart1");
+        pictureOf(*chart);
+        charts << chart;
+    }
+    return charts;
+}
+
 }  // namespace
 
 class EnvironmentTest : public QObject {
@@ -254,14 +271,7 @@ void EnvironmentTest::axisLabelsGroupThousandsAsTheLocaleDoes()
     const QString separator = expectedCharacter("KYMALO_EXPECTED_GROUP_SEPARATOR", QString());
     if (separator.isEmpty())
         QSKIP("no grouping is named for this locale");
-    TForm1& f = *mForm;
-    f.Timer2Timer();
-    f.Timer1Timer();
-    letEventLoopRun();
-    for (int page : {0, 1}) {
-        named<QTabWidget>(f, "PageControl1")->setCurrentIndex(page);
-        Chart* chart = page == 0 ? named<Chart>(f, "Chart2") : named<Chart>(f, "Chart1");
-        pictureOf(*chart);
+    for (Chart* chart : chartsDrawnAfterATick(*mForm)) {
         QCOMPARE(chart->xAxis->tickVectorLabels().constLast(),
                  QStringLiteral("1") + separator + QStringLiteral("000"));
     }
@@ -278,14 +288,7 @@ void EnvironmentTest::numbersHaveLatinDigitsAndAPlainMinus()
         expectedCharacter("KYMALO_EXPECTED_GROUP_SEPARATOR", QStringLiteral(",")));
     const QRegularExpression written(
         QStringLiteral("^-?[0-9]{1,3}(%1?[0-9]{3})*(%2[0-9]+)?$").arg(group, point));
-    TForm1& f = *mForm;
-    f.Timer2Timer();
-    f.Timer1Timer();
-    letEventLoopRun();
-    for (int page : {0, 1}) {
-        named<QTabWidget>(f, "PageControl1")->setCurrentIndex(page);
-        Chart* chart = page == 0 ? named<Chart>(f, "Chart2") : named<Chart>(f, "Chart1");
-        pictureOf(*chart);
+    for (Chart* chart : chartsDrawnAfterATick(*mForm)) {
         QStringList labels = chart->xAxis->tickVectorLabels();
         labels += chart->yAxis->tickVectorLabels();
         for (const QString& label : std::as_const(labels))
@@ -293,8 +296,10 @@ void EnvironmentTest::numbersHaveLatinDigitsAndAPlainMinus()
                      qPrintable(QStringLiteral("the label \"%1\" (%2)")
                                     .arg(label, QString::fromLatin1(label.toUtf8().toHex(' ')))));
         QCOMPARE(chart->yAxis->tickVectorLabels().constFirst(),
-                 page == 0 ? QStringLiteral("-100") : QStringLiteral("-50"));
+                 chart->objectName() == QLatin1String("Chart2") ? QStringLiteral("-100")
+                                                                : QStringLiteral("-50"));
     }
+    TForm1& f = *mForm;
     QTest::keyClick(named<QScrollBar>(f, "scrollv"), Qt::Key_Right);  // 100 m at 31 m/s
     QVERIFY(written.match(named<QLabel>(f, "Label9")->text().chopped(2)).hasMatch());
 }

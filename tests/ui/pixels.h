@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <queue>
 
 #include <functional>
+#include <vector>
 
 using PixelTest = std::function<bool(QRgb)>;
 
@@ -60,4 +62,42 @@ inline QRect pixelBounds(const QImage& picture, const PixelTest& test, QRect are
 inline bool allPixels(const QImage& picture, const PixelTest& test, const QRect& area)
 {
     return countPixels(picture, failing(test), area) == 0;
+}
+
+// How many of the pixels that pass cannot be reached from the first one, stepping to a neighbour
+// that passes and shares a side (or, with diagonal steps, a corner): 0 when they hang together.
+inline int unreachedPixels(const QImage& picture, const PixelTest& inked, bool diagonalSteps)
+{
+    std::vector<char> seen(std::size_t(picture.width() * picture.height()), 0);
+    std::queue<QPoint> open;
+    const int total = countPixels(picture, inked);
+    for (int y = 0; y < picture.height() && open.empty(); ++y) {
+        for (int x = 0; x < picture.width() && open.empty(); ++x) {
+            if (inked(picture.pixel(x, y))) {
+                open.push({x, y});
+                seen[std::size_t(y * picture.width() + x)] = 1;
+            }
+        }
+    }
+    int reached = 0;
+    while (!open.empty()) {
+        const QPoint at = open.front();
+        open.pop();
+        ++reached;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dy == 0) || (!diagonalSteps && dx != 0 && dy != 0))
+                    continue;
+                const QPoint next = at + QPoint(dx, dy);
+                if (!picture.rect().contains(next) || !inked(picture.pixel(next)))
+                    continue;
+                char& mark = seen[std::size_t(next.y() * picture.width() + next.x())];
+                if (mark == 0) {
+                    mark = 1;
+                    open.push(next);
+                }
+            }
+        }
+    }
+    return total - reached;
 }

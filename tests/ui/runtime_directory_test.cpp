@@ -3,6 +3,8 @@
 // user's bus lay in the directory set aside, libdbus is pointed at it.
 #include "startup/runtime_directory.h"
 
+#include "variables_and_sockets.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,11 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
 #include <memory>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -39,35 +38,6 @@ enum class Given {
 
 QStringList QtSaid;
 void recordQt(QtMsgType, const QMessageLogContext&, const QString& message) { QtSaid << message; }
-
-QByteArray variable(const char* name)
-{
-    return qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray("(unset)");
-}
-
-void restore(const char* name, const QByteArray& value)
-{
-    if (value == "(unset)")
-        qunsetenv(name);
-    else
-        qputenv(name, value);
-}
-
-bool makeSocket(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, name.constData(), name.size());
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound =
-        socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (socket >= 0)
-        ::close(socket);
-    return bound;
-}
 
 QString modeOf(const QString& path)
 {
@@ -115,9 +85,9 @@ void RuntimeDirectoryTest::init()
 void RuntimeDirectoryTest::cleanup()
 {
     removePrivateRuntimeDirectory();
-    restore(RuntimeVariable, mSavedRuntime);
-    restore(BusVariable, mSavedBus);
-    restore(TemporaryVariable, mSavedTemporary);
+    setVariable(RuntimeVariable, mSavedRuntime);
+    setVariable(BusVariable, mSavedBus);
+    setVariable(TemporaryVariable, mSavedTemporary);
     mWork.reset();
 }
 

@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
-#include <queue>
 
 #include <cmath>
 #include <memory>
@@ -37,46 +36,6 @@ QRect onDevice(const QRect& layout, qreal scale)
 QRect inWindow(const QWidget& part, const QWidget& window)
 {
     return QRect(part.mapTo(&window, QPoint(0, 0)), part.size());
-}
-
-// The pixels of one colour that can be reached from the first one, stepping to a neighbour that
-// shares a side (or, with diagonal steps, a corner), less all pixels of that colour: 0 when they
-// hang together.
-int unreached(const QImage& picture, const QColor& colour, bool diagonalSteps)
-{
-    const PixelTest inked = exactly(colour);
-    std::vector<char> seen(std::size_t(picture.width() * picture.height()), 0);
-    std::queue<QPoint> open;
-    const int total = countPixels(picture, inked);
-    for (int y = 0; y < picture.height() && open.empty(); ++y) {
-        for (int x = 0; x < picture.width() && open.empty(); ++x) {
-            if (inked(picture.pixel(x, y))) {
-                open.push({x, y});
-                seen[std::size_t(y * picture.width() + x)] = 1;
-            }
-        }
-    }
-    int reached = 0;
-    while (!open.empty()) {
-        const QPoint at = open.front();
-        open.pop();
-        ++reached;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if ((dx == 0 && dy == 0) || (!diagonalSteps && dx != 0 && dy != 0))
-                    continue;
-                const QPoint next = at + QPoint(dx, dy);
-                if (!picture.rect().contains(next) || !inked(picture.pixel(next)))
-                    continue;
-                char& mark = seen[std::size_t(next.y() * picture.width() + next.x())];
-                if (mark == 0) {
-                    mark = 1;
-                    open.push(next);
-                }
-            }
-        }
-    }
-    return total - reached;
 }
 
 }  // namespace
@@ -237,7 +196,7 @@ void ScaledDrawingTest::waveIsOneLayoutPixelThickAndWhole()
         QVERIFY2(countPixels(picture, exactly(Red), QRect(x, frame.top(), 1, frame.height())) > 0,
                  qPrintable(QStringLiteral("no wave in column %1").arg(x)));
 
-    QCOMPARE(unreached(picture, Red, s < 2), 0);
+    QCOMPARE(unreachedPixels(picture, exactly(Red), s < 2), 0);
     if (s < 2)
         return;
     for (int y = frame.top() + 1; y < frame.bottom(); ++y) {

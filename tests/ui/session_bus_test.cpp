@@ -1,22 +1,19 @@
 #include "startup/session_bus.h"
 
+#include "variables_and_sockets.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char BusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 constexpr char RuntimeVariable[] = "XDG_RUNTIME_DIR";
-// Stands for a variable that is not set at all, which is not the same as one set to "".
-const QByteArray Unset = "(unset)";
 const QByteArray NoBus = "disabled:";
 
 enum class AtBus {
@@ -27,35 +24,6 @@ enum class AtBus {
     SocketOfAnotherUser,
     NoRuntimeDirectory
 };
-
-QByteArray variable(const char* name)
-{
-    return qEnvironmentVariableIsSet(name) ? qgetenv(name) : Unset;
-}
-
-void setVariable(const char* name, const QByteArray& value)
-{
-    if (value == Unset)
-        qunsetenv(name);
-    else
-        qputenv(name, value);
-}
-
-bool makeSocket(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, name.constData(), name.size());
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound =
-        socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (socket >= 0)
-        ::close(socket);
-    return bound;
-}
 
 }  // namespace
 

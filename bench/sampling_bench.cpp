@@ -18,8 +18,8 @@ namespace {
 
 constexpr double TickTime = 123.4;
 
-// What a sampler may add to its sines: a point costs a division, a product and a difference or a
-// sum beside its sine, and the rounding to double.
+// What a sampler may add to its sines: a point costs a difference or a sum and a product beside its
+// sine, and the rounding to double (its phase is kept from the first tick at its wavelength).
 constexpr double SamplingTarget = 1.5;
 
 // The phases the samplers take at TickTime with the defaults, so that the sines cost what they cost

@@ -1,12 +1,14 @@
 #include "wave_sampling.h"
 
 #include "bits.h"
+#include "extended_constants.h"
 #include "wave_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -257,3 +259,54 @@ TEST(Interf, ShortestLeftWaveLengthHasTwentySamplesPerWaveLength)
 }
 
 }  // namespace
+
+// The ys of one wave as the samplers define them, computed afresh with nothing kept: a phase
+// (i 2 pi) / lambda at each point, less the time term (or plus it, for a wave going left).
+std::vector<double> waveYs(double t, double waveLength, double speed, double amplitude,
+                           bool goingLeft)
+{
+    const Extended lambda = waveLength;
+    const Extended a0 = amplitude;
+    const Extended b = ((TwoPi * speed) * t) / lambda;
+    std::vector<double> ys;
+    for (int i = 0; i <= 1000; ++i) {
+        const Extended phase = (i * TwoPi) / lambda;
+        ys.push_back(static_cast<double>(sin(goingLeft ? phase + b : phase - b) * a0));
+    }
+    return ys;
+}
+
+std::string firstDifferentY(const std::vector<CurvePoint>& points, const std::vector<double>& ys)
+{
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        if (i >= points.size() || !sameBits(points[i].y, ys[i]))
+            return "point " + std::to_string(i);
+    }
+    return points.size() == ys.size() ? std::string() : "more points";
+}
+
+// The samplers keep the phases of the points for the wavelengths they met last. Whatever came
+// before, each call gives the ys of its own inputs: here the wavelengths come back after others,
+// more of them than are kept, with the two-wave sampler's fixed one between them.
+TEST(Samplers, GiveTheSameBitsWhateverWaveLengthsCameBefore)
+{
+    WaveState defaults;
+    defaults.SetDefaults();
+    const double pairSpeed = defaults.PairSpeed;
+    const std::vector<double> waveLengths{100, 20, 37,  100, 200, 20, 61, 100, 45,
+                                          37,  20, 200, 100, 88,  20, 61, 45,  100};
+    for (std::size_t n = 0; n < waveLengths.size(); ++n) {
+        const double t = FirstTick * double(n + 1);
+        const double left = waveLengths[n];
+        const double single = waveLengths[waveLengths.size() - 1 - n];
+        const Pair pair = samplePair(t, left);
+        const Sampled wave = sampleSingle(t, single, 30, 50);
+        const std::string call = "call " + std::to_string(n) + ": ";
+        EXPECT_EQ(firstDifferentY(pair.right.points, waveYs(t, 100, pairSpeed, 20, false)), "")
+            << call << "right";
+        EXPECT_EQ(firstDifferentY(pair.left.points, waveYs(t, left, pairSpeed, 20, true)), "")
+            << call << "left, " << left << " m";
+        EXPECT_EQ(firstDifferentY(wave.wave.points, waveYs(t, single, 30, 50, false)), "")
+            << call << "single wave, " << single << " m";
+    }
+}

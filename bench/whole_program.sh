@@ -20,6 +20,7 @@ for tool in Xvfb xdotool; do
 done
 
 . "$(dirname "$0")/../tests/support/xvfb.sh"
+. "$(dirname "$0")/../tests/support/layout.sh"
 runtime=$(mktemp -d)
 cleanup() { kill "${kymalo:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$runtime"; }
 trap cleanup EXIT
@@ -74,23 +75,21 @@ stop_program() {
   kymalo=
 }
 
-# Points of the layout (the pages' contents start 2 pixels right of and 22 below the window's
-# corner), clicked in the screen's device pixels.
+# Points of the layout (tests/support/layout.sh), clicked in the screen's device pixels.
 click() {
-  xdotool mousemove --window "$window" "$(awk -v v="$1" -v s="$current_scale" 'BEGIN { printf "%d", v * s }')" \
-    "$(awk -v v="$2" -v s="$current_scale" 'BEGIN { printf "%d", v * s }')" click 1
+  kymalo_click "$window" "$1" "$current_scale"
   sleep 0.2
 }
-first_tab() { click 40 11; }
-second_tab() { click 130 11; }
-toggle_single() { first_tab; click 80 418; single_running=$((1 - single_running)); }
-toggle_pair() { second_tab; click 242 418; pair_running=$((1 - pair_running)); }
+first_tab() { click "$KymaloFirstTab"; }
+second_tab() { click "$KymaloSecondTab"; }
+toggle_single() { first_tab; click "$KymaloStartOnFirstPage"; single_running=$((1 - single_running)); }
+toggle_pair() { second_tab; click "$KymaloStartOnSecondPage"; pair_running=$((1 - pair_running)); }
 
 # A scroll bar given the keyboard by a click on its first arrow, then moved with the keys: Home to
 # its lowest position, and Right or Down as many steps as asked.
 set_bar() {
-  local x=$1 y=$2 steps=$3 key=$4
-  click "$x" "$y"
+  local arrow=$1 steps=$2 key=$3
+  click "$arrow"
   xdotool windowfocus --sync "$window" key Home
   [ "$steps" -eq 0 ] || xdotool key --repeat "$steps" --delay 2 "$key"
   sleep 0.2
@@ -102,11 +101,11 @@ set_bars() {
   [ "$bars" = "$1" ] && return
   first_tab
   if [ "$1" = steepest ]; then
-    set_bar 794 76 0 Down && set_bar 183 406 0 Right
-    second_tab && set_bar 367 414 0 Right
+    set_bar "$KymaloAmplitudeArrow" 0 Down && set_bar "$KymaloWaveLengthArrow" 0 Right
+    second_tab && set_bar "$KymaloGreenWaveLengthArrow" 0 Right
   else
-    set_bar 794 76 50 Down && set_bar 183 406 60 Right
-    second_tab && set_bar 367 414 80 Right
+    set_bar "$KymaloAmplitudeArrow" 50 Down && set_bar "$KymaloWaveLengthArrow" 60 Right
+    second_tab && set_bar "$KymaloGreenWaveLengthArrow" 80 Right
   fi
   bars=$1
 }

@@ -9,6 +9,10 @@ readonly KymaloSecondTab="120 11"
 readonly KymaloStartOnFirstPage="82 418"   # btn1: (48, 376), 65 x 40
 readonly KymaloStartOnSecondPage="242 418" # btn2: (208, 376), 65 x 40
 readonly KymaloPicture="903 406"           # Image1: (816, 344), 170 x 80
+# The first arrow of a scroll bar, which gives it the keyboard.
+readonly KymaloAmplitudeArrow="794 76"        # scrolla: (784, 48), 17 x 257
+readonly KymaloWaveLengthArrow="183 406"      # scrolll: (176, 376), 160 x 17
+readonly KymaloGreenWaveLengthArrow="367 414" # scrolllb: (360, 384), 153 x 17
 
 # kymalo_window: the program's shown window, once the window system has put it in its place
 # (its corner on screen pixel 401, 200). Empty, after TIMEOUT seconds (20), when it does not show.

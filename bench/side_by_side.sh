@@ -10,9 +10,8 @@ programs=("$1" "$2")
 scale=${3:-1}
 seconds=${4:-10}
 runs=${5:-5}
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "side_by_side: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
-done
+. "$(dirname "$0")/program_cpu.sh"
+needs_tools side_by_side Xvfb xdotool
 
 . "$(dirname "$0")/../tests/support/xvfb.sh"
 . "$(dirname "$0")/../tests/support/layout.sh"
@@ -26,8 +25,6 @@ cleanup() {
 trap cleanup EXIT
 export XDG_RUNTIME_DIR=$runtime
 unset QT_QPA_PLATFORM
-
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'; }
 
 for program in "${programs[@]}"; do
   start_xvfb 3200x1800x24 || exit 1

@@ -15,9 +15,8 @@ program=${1:-build/kymalo}
 seconds=${2:-5}
 runs=${3:-5}
 sampling_bench=${4:-$(dirname "$program")/bench/sampling_bench}
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "whole_program: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
-done
+. "$(dirname "$0")/program_cpu.sh"
+needs_tools whole_program Xvfb xdotool
 
 . "$(dirname "$0")/../tests/support/xvfb.sh"
 . "$(dirname "$0")/../tests/support/layout.sh"
@@ -27,9 +26,6 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$runtime
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
 
-# CPU time in nanoseconds, of every thread of a process: the scheduler's own count, finer than the
-# clock ticks of /proc/PID/stat.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f", sum }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 now_ms() { date +%s%3N; }
 

@@ -5,8 +5,9 @@
 # with each page alone (in front) and with none, and with both pages running at the steepest
 # curves the bars allow (the shortest wavelengths, the largest amplitude), as medians of
 # interleaved runs, and the peak resident memory. Beside each figure stands the floor that no
-# drawing can go below, the extended sines of the ticks alone, measured on this machine in the same
-# run, and beside the steepest curves the same pages at the bars' defaults. Public tools only:
+# drawing can go below, the extended sines of the ticks of the page in front (the page behind
+# computes its curves only once they are shown), measured on this machine in the same run, and
+# beside the steepest curves the same pages at the bars' defaults. Public tools only:
 # Xvfb, xdotool and /proc.
 #   bench/whole_program.sh [path/to/kymalo] [seconds per measurement] [runs] [sampling_bench]
 set -euo pipefail
@@ -164,15 +165,15 @@ goal_of() {  # the target for the program with both pages running, at a scale
 }
 median_of() { tr ' ' '\n' <<<"$1" | grep . | median; }
 echo "CPU in % of one core, medians of $runs interleaved runs of $seconds s (program + X server; the floor is"
-echo "the ticks' bare extended sines on this machine: $floor_single % for the first page, $floor_pair % for the second)"
+echo "the bare extended sines of the page in front's ticks on this machine: $floor_single % for the first page,"
+echo "$floor_pair % for the second)"
 for scale in 1 2; do
   for state in "${states[@]}"; do
     p=$(median_of "${program_cpu[$scale.$state]}")
     x=$(median_of "${server_cpu[$scale.$state]}")
     case $state in
-    both | both-first | steepest | steepest-first) floor=$(awk -v a="$floor_single" -v b="$floor_pair" 'BEGIN { print a + b }') ;;
-    single) floor=$floor_single ;;
-    pair) floor=$floor_pair ;;
+    single | *-first) floor=$floor_single ;;
+    both | steepest | pair) floor=$floor_pair ;;
     none) floor=0 ;;
     esac
     ratio=$(awk -v p="$p" -v f="$floor" 'BEGIN { if (f > 0) printf "%.1f x the floor", p / f; else print "no floor" }')

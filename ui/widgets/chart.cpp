@@ -464,6 +464,13 @@ void Chart::paintEvent(QPaintEvent* event)
     emit redrawn();
 }
 
+// Filled before the paint that showing it brings, so that the filling's requests merge into it.
+void Chart::showEvent(QShowEvent* event)
+{
+    fillPending();
+    PlotBridge::showEvent(event);
+}
+
 // QCustomPlot would queue a replot into buffers this chart never shows, and with it a second
 // paint: only its viewport is wanted.
 void Chart::resizeEvent(QResizeEvent*)

@@ -4,6 +4,7 @@
 #include "widgets/curve_renderer.h"
 #include "widgets/qcustomplot_bridge.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,15 +23,17 @@ public:
     void setLineVisible(bool visible);
     bool lineVisible() const;
     // Shown and holding points: something of it is drawn.
-    bool drawn() const { return lineVisible() && !mPoints.empty(); }
+    bool drawn() const;
 
-    int count() const { return static_cast<int>(mPoints.size()); }
-    CurvePoint point(int index) const { return mPoints[static_cast<std::size_t>(index)]; }
-    const std::vector<CurvePoint>& points() const { return mPoints; }
+    // The points as the last tick of its page left them, computed first if that tick left them to
+    // be computed when needed (Chart::setPendingFill).
+    int count() const { return static_cast<int>(points().size()); }
+    CurvePoint point(int index) const { return points()[static_cast<std::size_t>(index)]; }
+    const std::vector<CurvePoint>& points() const;
     // The smallest and the largest y of its points, kept as they come: what its line covers is
     // known without going through them again.
-    double lowest() const { return mLowest; }
-    double highest() const { return mHighest; }
+    double lowest() const;
+    double highest() const;
 
     // Its name in the code ("Series3"), by which a test finds it in its chart.
     const QString& name() const { return mName; }
@@ -88,6 +91,17 @@ public:
     // The frame's distance from the chart's edges.
     void setPlotMargins(const QMargins& margins);
 
+    // What fills the series when a tick has left them to be filled later, and does nothing when
+    // none has: a page behind the other ticks on without computing curves that nobody sees. It is
+    // called when the chart is shown and before any of its points are read, so that what is
+    // drawn and read is what the tick would have given.
+    void setPendingFill(std::function<void()> fill) { mPendingFill = std::move(fill); }
+    void fillPending() const
+    {
+        if (mPendingFill)
+            mPendingFill();
+    }
+
     LineSeries* addLineSeries(const QString& name, const QColor& color);
     PointSeries* addPointSeries(const QString& name, const QColor& fill, int halfSize);
     // The series of that name, or none.
@@ -113,6 +127,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -142,6 +157,7 @@ private:
     static constexpr int PenReach = 2;
 
     std::vector<std::unique_ptr<ChartSeries>> mSeries;
+    std::function<void()> mPendingFill;
     QCPLayer* mCurves;
     QCPRange mIdleRange{0, 1};
     QMargins mPlotMargins;
@@ -160,3 +176,23 @@ private:
     QRect mShownCurves;
     CurveRenderer mRenderer;  // kept between paints, so that a paint allocates nothing
 };
+
+inline const std::vector<CurvePoint>& ChartSeries::points() const
+{
+    mChart.fillPending();
+    return mPoints;
+}
+
+inline bool ChartSeries::drawn() const { return lineVisible() && !points().empty(); }
+
+inline double ChartSeries::lowest() const
+{
+    mChart.fillPending();
+    return mLowest;
+}
+
+inline double ChartSeries::highest() const
+{
+    mChart.fillPending();
+    return mHighest;
+}

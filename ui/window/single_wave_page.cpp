@@ -57,6 +57,8 @@ void TForm1::buildSingleWavePage()
     Chart3->setAxesVisible(false);
     Chart3->setPlotMargins(SourcePlotMargins);
     Series4 = Chart3->addPointSeries(QStringLiteral("Series4"), Red, SourceDotHalfSize);
+    for (Chart* chart : {Chart2, Chart3})
+        chart->setPendingFill([this] { fillSingleWave(); });
 
     scrolll = makeScrollBar(page, "scrolll", Qt::Horizontal, {176, 376, 160, 17}, 40, 200, 100);
 
@@ -121,7 +123,18 @@ void TForm1::showSingleWaveSetting(QLabel* underBars, QLabel* inBox, const QStri
 void TForm1::Timer2Timer()
 {
     mState.AdvanceClock();
+    mSingleWaveDue = SingleWaveTick{mState.SimTime, mState.SingleWaveLength, mState.SingleSpeed,
+                                    mState.SingleAmplitude};
+    if (Chart2->isVisible())
+        fillSingleWave();
+}
+
+void TForm1::fillSingleWave()
+{
+    if (!mSingleWaveDue)
+        return;
+    const SingleWaveTick tick = *mSingleWaveDue;
+    mSingleWaveDue.reset();
     Series3->Clear();
-    sin3(mState.SimTime, mState.SingleWaveLength, mState.SingleSpeed, mState.SingleAmplitude,
-         *Series3, *Series4);
+    sin3(tick.time, tick.waveLength, tick.speed, tick.amplitude, *Series3, *Series4);
 }

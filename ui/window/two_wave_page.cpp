@@ -51,6 +51,7 @@ void TForm1::buildTwoWavePage()
     Series1 = Chart1->addLineSeries(QStringLiteral("Series1"), Red);
     Series2 = Chart1->addLineSeries(QStringLiteral("Series2"), Green);
     Series5 = Chart1->addLineSeries(QStringLiteral("Series5"), Blue);
+    Chart1->setPendingFill([this] { fillTwoWaves(); });
 
     scrolllb = makeScrollBar(page, "scrolllb", Qt::Horizontal, {360, 384, 153, 17}, 20, 200, 100);
 
@@ -92,8 +93,19 @@ void TForm1::showCheckedCurves()
 void TForm1::Timer1Timer()
 {
     mState.AdvanceClock();
+    mTwoWavesDue = mState;
+    if (Chart1->isVisible())
+        fillTwoWaves();
+}
+
+void TForm1::fillTwoWaves()
+{
+    if (!mTwoWavesDue)
+        return;
+    const WaveState tick = *mTwoWavesDue;
+    mTwoWavesDue.reset();
     Series5->Clear();
     Series1->Clear();
     Series2->Clear();
-    interf(mState, *Series1, *Series2, *Series5);
+    interf(tick, *Series1, *Series2, *Series5);
 }

@@ -5,6 +5,7 @@
 #include "window/unit1.h"
 
 #include "startup/application.h"
+#include "widgets/chart.h"
 #include "widgets/error_box.h"
 #include "widgets/page_controls.h"
 #include "widgets/picture_box.h"
@@ -145,7 +146,12 @@ TForm1::TForm1(QWidget* parent)
     runHandler([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+// The charts outlive this part of the window: nothing they do on their way out may fill them.
+TForm1::~TForm1()
+{
+    for (Chart* chart : {Chart1, Chart2, Chart3})
+        chart->setPendingFill(nullptr);
+}
 
 template <typename Sender, typename Signal>
 void TForm1::route(Sender* sender, Signal signal, void (TForm1::*handler)())

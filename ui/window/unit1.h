@@ -78,11 +78,25 @@ private:
     // label under the bars and in the box, then period and frequency.
     void showSingleWaveSetting(QLabel* underBars, QLabel* inBox, const QString& text);
     void showCheckedCurves();
+    // A tick's sampling, done at the tick while its page is shown, else once its curves are
+    // needed, with what the tick had: a page behind the other costs no sines (the charts call
+    // these through Chart::setPendingFill). Each does nothing when no tick is waiting.
+    void fillSingleWave();
+    void fillTwoWaves();
 
     template <typename Sender, typename Signal>
     void route(Sender* sender, Signal signal, void (TForm1::*handler)());
 
     WaveState mState;
+    // The values of a page's last tick, while its curves are still to be computed.
+    struct SingleWaveTick {
+        double time;
+        double waveLength;
+        double speed;
+        double amplitude;
+    };
+    std::optional<SingleWaveTick> mSingleWaveDue;
+    std::optional<WaveState> mTwoWavesDue;
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;

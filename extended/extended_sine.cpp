@@ -1,8 +1,7 @@
 #include "extended_sine.h"
 
+#include "mpfr_64.h"
 #include "wide_integer.h"
-
-#include <mpfr.h>
 
 #include <array>
 #include <climits>
@@ -132,10 +131,10 @@ u128 fixed128(mpfr_t value, mpfr_t scratch)
     mpfr_rint(value, value, MPFR_RNDN);
     mpfr_div_2ui(scratch, value, 64, MPFR_RNDN);
     mpfr_floor(scratch, scratch);
-    const u64 high = mpfr_get_ui(scratch, MPFR_RNDN);
+    const u64 high = static_cast<u64>(mpfr_get_uj(scratch, MPFR_RNDN));
     mpfr_mul_2ui(scratch, scratch, 64, MPFR_RNDN);
     mpfr_sub(value, value, scratch, MPFR_RNDN);
-    return join(high, mpfr_get_ui(value, MPFR_RNDN));
+    return join(high, static_cast<u64>(mpfr_get_uj(value, MPFR_RNDN)));
 }
 
 AngleTable computeAngleTable()
@@ -339,8 +338,8 @@ std::optional<ExtendedBits> fastExtendedSine(ExtendedBits x)
 
 namespace {
 
-static_assert(sizeof(unsigned long) * CHAR_BIT >= 64,
-              "MPFR's unsigned long carries a whole significand");
+static_assert(sizeof(std::uintmax_t) * CHAR_BIT >= 64,
+              "MPFR's uintmax_t carries a whole significand");
 
 // MPFR writes 1 as 0.5 2^1: its exponents are one above ours. The extended range then runs from the
 // smallest subnormal, 2^-16445, to just below 2^16384; mpfr_subnormalize rounds the subnormals.
@@ -364,7 +363,8 @@ void setFromBits(mpfr_t value, ExtendedBits x)
         mpfr_set_zero(value, sign);
         return;
     }
-    mpfr_set_ui_2exp(value, x.significand, x.exponent() - 63, MPFR_RNDN);  // exact: 64 bits into 64
+    mpfr_set_uj_2exp(value, std::uintmax_t{x.significand}, x.exponent() - 63,
+                     MPFR_RNDN);  // exact: 64 bits into 64
     if (sign < 0)
         mpfr_neg(value, value, MPFR_RNDN);
 }
@@ -383,11 +383,11 @@ ExtendedBits bitsOf(mpfr_t value)
     if (exponent >= 1 - ExtendedBits::ExponentBias) {
         mpfr_mul_2si(value, value, 63 - exponent, MPFR_RNDN);
         return ExtendedBits::normal(negative, static_cast<int>(exponent),
-                                    mpfr_get_ui(value, MPFR_RNDN));
+                                    static_cast<u64>(mpfr_get_uj(value, MPFR_RNDN)));
     }
     mpfr_mul_2si(value, value, SubnormalScale, MPFR_RNDN);
     ExtendedBits subnormal = ExtendedBits::zero(negative);
-    subnormal.significand = mpfr_get_ui(value, MPFR_RNDN);
+    subnormal.significand = static_cast<u64>(mpfr_get_uj(value, MPFR_RNDN));
     return subnormal;
 }
 

@@ -3,10 +3,9 @@
 #include "extended_constants.h"
 
 #include "bits.h"
+#include "mpfr_64.h"
 
 #include <gtest/gtest.h>
-
-#include <mpfr.h>
 
 #include <functional>
 #include <ostream>
@@ -31,7 +30,8 @@ TEST_P(ExtendedConstant, IsTheExtendedValueNearestToIt)
     const long exponent = mpfr_get_exp(nearest) - 1;  // MPFR writes 1 as 0.5 2^1
     mpfr_mul_2si(nearest, nearest, 63 - exponent, MPFR_RNDN);
     const ExtendedBits expected =
-        ExtendedBits::normal(false, static_cast<int>(exponent), mpfr_get_ui(nearest, MPFR_RNDN));
+        ExtendedBits::normal(false, static_cast<int>(exponent),
+                             static_cast<std::uint64_t>(mpfr_get_uj(nearest, MPFR_RNDN)));
     mpfr_clear(nearest);
     EXPECT_EQ(text(GetParam().value.bits()), text(expected));
 }

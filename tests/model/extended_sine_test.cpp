@@ -2,10 +2,9 @@
 
 #include "bits.h"
 #include "extended_constants.h"
+#include "mpfr_64.h"
 
 #include <gtest/gtest.h>
-
-#include <mpfr.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -35,7 +34,7 @@ std::vector<std::uint64_t> fixedPointWords(void (*constant)(mpfr_t), int bits)
         mpfr_floor(word, word);
         mpfr_mul_2ui(word, word, 64, MPFR_RNDN);
         mpfr_sub(word, value, word, MPFR_RNDN);
-        words[i] = mpfr_get_ui(word, MPFR_RNDN);
+        words[i] = static_cast<std::uint64_t>(mpfr_get_uj(word, MPFR_RNDN));
         mpfr_sub(value, value, word, MPFR_RNDN);
         mpfr_div_2ui(value, value, 64, MPFR_RNDN);
     }
@@ -80,7 +79,7 @@ class FastSine : public ::testing::TestWithParam<ArgumentFamily> { };
 // x exactly, in MPFR.
 void setExtended(mpfr_t value, ExtendedBits x)
 {
-    mpfr_set_ui_2exp(value, x.significand, x.exponent() - 63, MPFR_RNDN);
+    mpfr_set_uj_2exp(value, std::uintmax_t{x.significand}, x.exponent() - 63, MPFR_RNDN);
     if (x.negative())
         mpfr_neg(value, value, MPFR_RNDN);
 }
@@ -95,9 +94,11 @@ TEST_P(FastSine, StaysWithinItsErrorBoundAndAnswersWithTheCorrectlyRoundedSine)
     mpfr_t x;
     mpfr_t exact;
     mpfr_t error;
+    mpfr_t low;
     mpfr_init2(x, 64);
     mpfr_init2(exact, 400);
     mpfr_init2(error, 400);
+    mpfr_init2(low, 64);
     std::mt19937_64 random(20240917);
     double worst = 0;  // the largest error seen, as a share of its bound
     for (int n = 0; n < GetParam().count; ++n) {
@@ -110,9 +111,9 @@ TEST_P(FastSine, StaysWithinItsErrorBoundAndAnswersWithTheCorrectlyRoundedSine)
         mpfr_abs(exact, exact, MPFR_RNDN);
         mpfr_mul_2si(exact, exact, -y->exponent,
                      MPFR_RNDN);  // in units of the approximation's last bit
-        mpfr_set_ui(error, y->high, MPFR_RNDN);
-        mpfr_mul_2ui(error, error, 64, MPFR_RNDN);
-        mpfr_add_ui(error, error, y->low, MPFR_RNDN);
+        mpfr_set_uj_2exp(error, std::uintmax_t{y->high}, 64, MPFR_RNDN);
+        mpfr_set_uj(low, std::uintmax_t{y->low}, MPFR_RNDN);
+        mpfr_add(error, error, low, MPFR_RNDN);
         mpfr_sub(error, error, exact, MPFR_RNDN);
         mpfr_abs(error, error, MPFR_RNDN);
         ASSERT_LT(mpfr_cmp_ui(error, y->errorUnits), 0)
@@ -128,6 +129,7 @@ TEST_P(FastSine, StaysWithinItsErrorBoundAndAnswersWithTheCorrectlyRoundedSine)
     mpfr_clear(x);
     mpfr_clear(exact);
     mpfr_clear(error);
+    mpfr_clear(low);
 }
 
 std::uint64_t randomSignificand(std::mt19937_64& random)
@@ -160,7 +162,7 @@ ExtendedBits nearMultipleOfHalfPi(std::mt19937_64& random)
     mpfr_div_2ui(exact, exact, 1, MPFR_RNDN);
     const long exponent = mpfr_get_exp(exact) - 1;
     mpfr_mul_2si(exact, exact, 63 - exponent, MPFR_RNDN);
-    const std::uint64_t nearest = mpfr_get_ui(exact, MPFR_RNDN);
+    const std::uint64_t nearest = static_cast<std::uint64_t>(mpfr_get_uj(exact, MPFR_RNDN));
     mpfr_clear(exact);
     const std::uint64_t neighbour = nearest + (random() % 5) - 2;
     if ((neighbour & ExtendedBits::LeadingBit) == 0)
@@ -220,7 +222,7 @@ TEST(ExtendedSine, TakesMpfrBeyondTheFastRoad)
     for (int exponent : {63, 100, 1000, 16383}) {
         const ExtendedBits big = ExtendedBits::normal(false, exponent, 0xb504f333f9de6484);
         EXPECT_FALSE(fastExtendedSine(big));
-        mpfr_set_ui_2exp(x, big.significand, exponent - 63, MPFR_RNDN);
+        mpfr_set_uj_2exp(x, std::uintmax_t{big.significand}, exponent - 63, MPFR_RNDN);
         mpfr_sin(y, x, MPFR_RNDN);
         mpfr_prec_round(y, 64, MPFR_RNDN);
         const ExtendedBits sine = extendedSine(big);
@@ -228,9 +230,9 @@ TEST(ExtendedSine, TakesMpfrBeyondTheFastRoad)
         mpfr_abs(y, y, MPFR_RNDN);
         const long e = mpfr_get_exp(y) - 1;
         mpfr_mul_2si(y, y, 63 - e, MPFR_RNDN);
-        EXPECT_EQ(
-            text(sine),
-            text(ExtendedBits::normal(negative, static_cast<int>(e), mpfr_get_ui(y, MPFR_RNDN))))
+        EXPECT_EQ(text(sine),
+                  text(ExtendedBits::normal(negative, static_cast<int>(e),
+                                            static_cast<std::uint64_t>(mpfr_get_uj(y, MPFR_RNDN)))))
             << "sin(" << text(big) << ")";
     }
     mpfr_clear(x);

@@ -8,6 +8,7 @@
 // Where two results differ, MPFR settles it: it repeats the same operations in the same order, each
 // correctly rounded at 64 bits with the extended exponent range, and says which side is right.
 #include "bits.h"
+#include "mpfr_64.h"
 #include "wave_sampling.h"
 #include "wave_state.h"
 #ifdef KYMALO_X87_ORACLE
@@ -15,8 +16,6 @@
 #include "extended_sine.h"
 #include "x87.h"
 #endif
-
-#include <mpfr.h>
 
 #include <cstdint>
 #include <cstdio>

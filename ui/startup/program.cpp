@@ -1,8 +1,7 @@
 #include "startup/program.h"
 
+#include "platform/platform.h"
 #include "startup/application.h"
-#include "startup/runtime_directory.h"
-#include "startup/session_bus.h"
 #include "window/unit1.h"
 
 #include <QApplication>
@@ -172,7 +171,7 @@ void holdOrFail(QtMsgType type, const QMessageLogContext& context, const QString
     std::fprintf(stderr, "kymalo: cannot show the window: %s\n",
                  qPrintable(told(whyNoWindow(message))));
     // _Exit, since the half-made application object must not be destroyed; and so no atexit.
-    removePrivateRuntimeDirectory();
+    kymalo::platform::cleanUpBeforeQuickExit();
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -228,10 +227,8 @@ bool screenCanShowTheWindow()
 int runKymalo(int argc, char* argv[])
 {
     // Before the application object: it starts threads, beside which changing the environment is
-    // unsafe, and from then on anything of Qt may ask libdbus for the session bus. The runtime
-    // directory first: libdbus looks for the user's bus in it.
-    useARuntimeDirectoryQtTakes();
-    keepFromLaunchingASessionBus();
+    // unsafe, and from then on anything of Qt may ask libdbus for the session bus.
+    kymalo::platform::prepareProcess();
     UsualFilter = QLoggingCategory::installFilter(alsoHearTheLibraryLoader);
     UsualHandler = qInstallMessageHandler(holdOrFail);
     // The program takes no options, and Qt's own would change its window (-reverse, -style,

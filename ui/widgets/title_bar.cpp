@@ -1,7 +1,6 @@
 #include "widgets/title_bar.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
@@ -121,9 +120,4 @@ bool TitleBar::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
         update();
     return QWidget::event(event);
-}
-
-bool drawsOwnFrame()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

@@ -32,6 +32,3 @@ private:
 
     Button mPressed = Button::None;
 };
-
-// Whether the window must draw its own frame on the platform it runs on.
-bool drawsOwnFrame();

@@ -4,6 +4,7 @@
 // runs while the window is put together.
 #include "window/unit1.h"
 
+#include "platform/platform.h"
 #include "startup/application.h"
 #include "widgets/chart.h"
 #include "widgets/error_box.h"
@@ -25,9 +26,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <xcb/xcb.h>
-
-#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -36,41 +34,6 @@ constexpr QSize ClientSize{1011, 476};
 constexpr QPoint WindowPosition{401, 200};
 constexpr QRect PageControlGeometry{0, 0, 1001, 465};
 constexpr int TickMs = 100;
-
-// Qt places a window in its own pixels, which a scaled screen scales: at twice the size it could
-// put a corner on even device pixels only. The window's position is one of the screen's own
-// pixels on any screen, so on X11 it is given to the window system as it stands. Elsewhere the
-// position in Qt's pixels, as near as they come, stays.
-void placeOnScreenPixel(QWidget& window, QPoint position)
-{
-    // Other platforms may offer the interface too (the offscreen one does) without an X11 window.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return;
-    const std::int32_t corner[] = {position.x(), position.y()};
-    xcb_configure_window(x11->connection(), static_cast<xcb_window_t>(window.winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
-    xcb_flush(x11->connection());
-}
-
-// Qt gives the window its icon name in the property of today's desktops only; older task bars and
-// window managers read the one of X11 itself, which holds Latin-1 text.
-void nameIconForEveryTaskBar(QWidget& window)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return;
-    const QByteArray name = window.windowIconText().toLatin1();
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_ICON_NAME,
-                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()),
-                        name.constData());
-    xcb_flush(x11->connection());
-}
 
 // Where the window draws its frame itself, the frame lies round the client area, inside the
 // window: the window grows by it and its contents move in by it.
@@ -131,7 +94,7 @@ TForm1::TForm1(QWidget* parent)
     PageControl1->addTab(TabSheet2, QStringLiteral("Deux ondes"));
     PageControl1->setCurrentWidget(TabSheet1);
     setTextColor(TabSheet2, Qt::black);
-    if (drawsOwnFrame())
+    if (kymalo::platform::drawsOwnFrame())
         drawOwnFrame(*this, *PageControl1);
 
     buildSingleWavePage();
@@ -246,9 +209,9 @@ void TForm1::showEvent(QShowEvent* event)
 {
     if (!mPlacedOnScreen && devicePixelRatioF() != 1) {
         mPlacedOnScreen = true;
-        placeOnScreenPixel(*this, WindowPosition);
+        kymalo::platform::placeOnScreenPixel(*this, WindowPosition);
     }
-    nameIconForEveryTaskBar(*this);
+    kymalo::platform::nameForTaskBars(*this);
     QWidget::showEvent(event);
 }
 

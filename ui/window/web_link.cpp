@@ -1,8 +1,6 @@
 // The wavelength picture's link to the maker's web site.
+#include "platform/platform.h"
 #include "window/unit1.h"
-
-#include <QDesktopServices>
-#include <QUrl>
 
 const QString MakerSiteAddress = QStringLiteral(KYMALO_MAKER_SITE);
 
@@ -24,8 +22,7 @@ bool OpenWebAddress(QString Address)
         Address.prepend(QLatin1String("http://"));
     if (Address.size() > LongestAddress)
         return false;
-    // The desktop's own URL opener starts the browser: no shell, no command line built from text.
-    return QDesktopServices::openUrl(QUrl(Address));
+    return kymalo::platform::openAddress(Address);
 }
 
 void TForm1::Image1Click() { OpenWebAddress(MakerSiteAddress); }

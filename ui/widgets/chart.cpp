@@ -390,9 +390,8 @@ void Chart::drawStill(QSize size, qreal ratio)
     mStillStale = false;
 }
 
-// Each line is one polyline through its points in ascending x, leaving out a point that falls on
-// the pixel of the point before it, clipped to the plot with its frame: a crest at the end
-// of the vertical range and the last point of a wave lie on the frame.
+// Each line is one polyline through its points in ascending x, clipped to the plot with its frame:
+// a crest at the end of the vertical range and the last point of a wave lie on the frame.
 void Chart::drawLines(QImage& image, QPoint origin, const QRegion& clip)
 {
     const QRegion inPlot = clip & mRenderer.deviceRectOf(plotArea()).translated(origin);

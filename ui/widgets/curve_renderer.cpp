@@ -43,8 +43,9 @@ template <typename Point>
 Height heightAt(const Point& from, const Point& to, int at)
 {
     const double rise = double(std::int64_t(at - from.x) * (to.y - from.y)) / double(to.x - from.x);
-    const double below = std::floor(rise);
-    const int floor = from.y + int(below);
+    int below = int(rise);  // towards 0, then down
+    below -= rise < below ? 1 : 0;
+    const int floor = from.y + below;
     return {floor, floor + (rise != below ? 1 : 0)};
 }
 
@@ -55,13 +56,45 @@ int firstCentreFrom(int u) { return (u - HalfPixel + SubPixels - 1) >> SubPixelS
 int lastCentreUpTo(int u) { return (u - HalfPixel) >> SubPixelShift; }
 int lastCentreBefore(int u) { return lastCentreUpTo(u - 1); }
 
+// A coordinate in device pixels to the nearest 256th, halves away from 0, held to the bound.
 std::int32_t onDevice(double value)
 {
-    if (std::isnan(value))
-        value = 0;
-    value = std::clamp(value, -FarthestPixel, FarthestPixel);
-    return std::int32_t(std::lround(value * SubPixels));
+    if (!(std::abs(value) <= FarthestPixel))
+        value = std::isnan(value) ? 0 : std::copysign(FarthestPixel, value);
+    const double subPixels = value * SubPixels;
+    return std::int32_t(subPixels + (subPixels < 0 ? -0.5 : 0.5));
 }
+
+// Where the polyline first reaches the vertical line at a position, for the last three positions
+// asked: on a screen of scale 1 a window ends where the next begins, at scale 2 where the next
+// column's centre lies, and each height is then computed once.
+template <typename Point>
+class Arrivals {
+public:
+    explicit Arrivals(const Point* points) : mPoints(points) { }
+
+    // The height at x = at of the segment that ends at point k, with x(k - 1) < at <= x(k).
+    Height at(int k, int at)
+    {
+        for (const Known& known : mKnown) {
+            if (known.at == at)
+                return known.height;
+        }
+        const Height height = heightAt(mPoints[k - 1], mPoints[k], at);
+        mKnown[mNext] = {at, height};
+        mNext = mNext == 2 ? 0 : mNext + 1;
+        return height;
+    }
+
+private:
+    struct Known {
+        int at;
+        Height height;
+    };
+    const Point* mPoints;
+    Known mKnown[3]{{INT_MIN, {}}, {INT_MIN, {}}, {INT_MIN, {}}};
+    int mNext = 0;
+};
 
 // The clip's rectangles, for the columns of the curve: a paint's clip is most often one rectangle
 // (the band a tick repaints), which gets a road of its own.
@@ -72,13 +105,11 @@ public:
         : mBegin(clip.begin()), mEnd(clip.end()), mOne(clip.rectCount() == 1), mWrite(write)
     { }
 
+    // A run already within the clip's bounds.
     void operator()(int column, int top, int bottom) const
     {
         if (mOne) {
-            top = std::max(top, mBegin->top());
-            bottom = std::min(bottom, mBegin->bottom());
-            if (top <= bottom)
-                mWrite(column, top, bottom);
+            mWrite(column, top, bottom);
             return;
         }
         for (const QRect* area = mBegin; area != mEnd; ++area) {
@@ -126,13 +157,18 @@ QRect CurveRenderer::deviceRectOf(const QRect& layout) const
 
 void CurveRenderer::append(double x, double y)
 {
-    Point point{onDevice(mScale * (x + HalfLayoutPixel)), onDevice(mScale * (y + HalfLayoutPixel))};
+    std::int32_t deviceX = onDevice(mScale * (x + HalfLayoutPixel));
+    const std::int32_t deviceY = onDevice(mScale * (y + HalfLayoutPixel));
     if (!mPoints.empty()) {
-        point.x = std::max(point.x, mPoints.back().x);
-        if (point.x == mPoints.back().x && point.y == mPoints.back().y)
+        deviceX = std::max(deviceX, mPoints.back().x);
+        if (deviceX == mPoints.back().x && deviceY == mPoints.back().y)
             return;
     }
-    mPoints.push_back(point);
+    // Written field by field: a point built on the stack and copied whole would wait for its two
+    // halves at every call.
+    Point& point = mPoints.emplace_back();
+    point.x = deviceX;
+    point.y = deviceY;
 }
 
 template <typename Write>
@@ -171,6 +207,9 @@ void CurveRenderer::walk(QPoint origin, const QRegion& clip, Write& write) const
     int atCentre = atWindow;
     int pastCentre = atWindow;
     int pastWindow = atWindow;
+    Arrivals<Point> arrivals(points);
+    const int pastFirstSquare = lastCentreUpTo(first.x + h) + 1;
+    const int lastSquare = firstCentreAfter(last.x - h);
 
     for (int column = fromColumn; column <= toColumn; ++column) {
         const int centre = column * SubPixels + HalfPixel;
@@ -191,13 +230,13 @@ void CurveRenderer::walk(QPoint origin, const QRegion& clip, Write& write) const
             bottom = std::max(bottom, lastCentreUpTo(floor));
         };
         if (atWindow > 0 && atWindow < n && points[atWindow].x > left) {
-            const Height entry = heightAt(points[atWindow - 1], points[atWindow], left);
+            const Height entry = arrivals.at(atWindow, left);
             heightHeld(entry.floor, entry.ceiling);
         }
         for (int i = atWindow; i < pastWindow; ++i)
             heightHeld(points[i].y, points[i].y);
         if (pastWindow > 0 && pastWindow < n) {
-            const Height exit = heightAt(points[pastWindow - 1], points[pastWindow], right);
+            const Height exit = arrivals.at(pastWindow, right);
             top = std::min(top, firstCentreAfter(exit.floor));
             bottom = std::max(bottom, lastCentreBefore(exit.ceiling));
         }
@@ -210,12 +249,14 @@ void CurveRenderer::walk(QPoint origin, const QRegion& clip, Write& write) const
         for (int i = atCentre; i < pastCentre; ++i)
             crossing(points[i].y);
         if (atCentre == pastCentre && atCentre > 0 && atCentre < n)
-            crossing(heightAt(points[atCentre - 1], points[atCentre], centre).floor);
+            crossing(arrivals.at(atCentre, centre).floor);
         // The squares of the ends.
-        for (const Point& end : {first, last}) {
-            if (centre > end.x - h && centre <= end.x + h) {
-                top = std::min(top, firstCentreAfter(end.y - h));
-                bottom = std::max(bottom, lastCentreUpTo(end.y + h));
+        if (column < pastFirstSquare || column >= lastSquare) {
+            for (const Point& end : {first, last}) {
+                if (centre > end.x - h && centre <= end.x + h) {
+                    top = std::min(top, firstCentreAfter(end.y - h));
+                    bottom = std::max(bottom, lastCentreUpTo(end.y + h));
+                }
             }
         }
 

@@ -7,22 +7,27 @@
 # interleaved runs, and the peak resident memory. Beside each figure stands the floor that no
 # drawing can go below, the extended sines of the ticks of the page in front (the page behind
 # computes its curves only once they are shown), measured on this machine in the same run, and
-# beside the steepest curves the same pages at the bars' defaults. Public tools only:
-# Xvfb, xdotool and /proc.
+# beside the steepest curves the same pages at the bars' defaults. Beside the program stands a
+# bare X client (bench/floor_client) that shows the same band of the page in front at the same
+# ticks with one shared-memory put each, measured on the same server in the same interleaved runs:
+# the least a program must do to show its curves moving, to which the sines are added for the ratio
+# program / (floor client + sampling). Public tools only: Xvfb, xdotool and /proc.
 #   bench/whole_program.sh [path/to/kymalo] [seconds per measurement] [runs] [sampling_bench]
+#                          [floor_client]
 set -euo pipefail
 
 program=${1:-build/kymalo}
 seconds=${2:-5}
 runs=${3:-5}
 sampling_bench=${4:-$(dirname "$program")/bench/sampling_bench}
+floor_client=${5:-$(dirname "$program")/bench/floor_client}
 . "$(dirname "$0")/program_cpu.sh"
 needs_tools whole_program Xvfb xdotool
 
 . "$(dirname "$0")/../tests/support/xvfb.sh"
 . "$(dirname "$0")/../tests/support/layout.sh"
 runtime=$(mktemp -d)
-cleanup() { kill "${kymalo:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$runtime"; }
+cleanup() { kill "${kymalo:-}" "${floor:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$runtime"; }
 trap cleanup EXIT
 export XDG_RUNTIME_DIR=$runtime
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR
@@ -127,18 +132,42 @@ enter() {
   sleep 0.5
 }
 
-# The program's and the X server's CPU over the next $seconds of wall time, in % of one core.
+# The floor client for the page in front (pair or single, at the defaults or the steepest), on the
+# same server while the program's pages are both stopped (its bars left as they are), its window
+# over the program's; sets $floor.
+start_floor() {
+  [ "$single_running" -eq 0 ] || toggle_single
+  [ "$pair_running" -eq 0 ] || toggle_pair
+  xdotool mousemove 3190 1790
+  "$floor_client" "$current_scale" "$@" >/dev/null 2>&1 &
+  floor=$!
+  sleep 0.5
+  kill -0 "$floor" 2>/dev/null || { echo "whole_program: $floor_client did not start" >&2; exit 1; }
+}
+
+stop_floor() {
+  kill "$floor" 2>/dev/null || true
+  wait "$floor" 2>/dev/null || true
+  floor=
+}
+
+# The CPU of a process (the program's by default) and the X server's over the next $seconds of
+# wall time, in % of one core.
 measure() {
-  local p0 x0 p1 x1 t0 t1
-  t0=$(date +%s%N) p0=$(cpu_ns "$kymalo") x0=$(cpu_ns "$XVFB_PID")
+  local p0 x0 p1 x1 t0 t1 pid=${1:-$kymalo}
+  t0=$(date +%s%N) p0=$(cpu_ns "$pid") x0=$(cpu_ns "$XVFB_PID")
   sleep "$seconds"
-  t1=$(date +%s%N) p1=$(cpu_ns "$kymalo") x1=$(cpu_ns "$XVFB_PID")
+  t1=$(date +%s%N) p1=$(cpu_ns "$pid") x1=$(cpu_ns "$XVFB_PID")
   awk -v p="$p0" -v P="$p1" -v x="$x0" -v X="$x1" -v t="$t0" -v T="$t1" \
     'BEGIN { printf "%.3f %.3f\n", 100 * (P - p) / (T - t), 100 * (X - x) / (T - t) }'
 }
 
-states=(both both-first single pair none steepest steepest-first)
-reversed=(steepest-first steepest none pair single both-first both)
+states=(both both-first single pair none steepest steepest-first
+  floor-pair floor-single floor-pair-steepest floor-single-steepest)
+reversed=(floor-single-steepest floor-pair-steepest floor-single floor-pair
+  steepest-first steepest none pair single both-first both)
+shown_states=(both both-first single pair none steepest steepest-first)
+floors=(pair single pair-steepest single-steepest)
 declare -A program_cpu server_cpu
 for scale in 1 2; do
   start_program "$scale"
@@ -149,8 +178,18 @@ for scale in 1 2; do
     order=("${states[@]}")
     [ $((run % 2)) -eq 0 ] && order=("${reversed[@]}")
     for state in "${order[@]}"; do
-      enter "$state"
-      read -r p x < <(measure)
+      case $state in
+      floor-*)
+        # shellcheck disable=SC2046 # the page's name and "steepest" are two arguments
+        start_floor $(tr '-' ' ' <<<"${state#floor-}")
+        read -r p x < <(measure "$floor")
+        stop_floor
+        ;;
+      *)
+        enter "$state"
+        read -r p x < <(measure)
+        ;;
+      esac
       program_cpu[$scale.$state]+="$p "
       server_cpu[$scale.$state]+="$x "
     done
@@ -166,9 +205,13 @@ goal_of() {  # the target for the program with both pages running, at a scale
 median_of() { tr ' ' '\n' <<<"$1" | grep . | median; }
 echo "CPU in % of one core, medians of $runs interleaved runs of $seconds s (program + X server; the floor is"
 echo "the bare extended sines of the page in front's ticks on this machine: $floor_single % for the first page,"
-echo "$floor_pair % for the second)"
+echo "$floor_pair % for the second; the floor client shows the page in front's band at its ticks, bare)"
 for scale in 1 2; do
-  for state in "${states[@]}"; do
+  for page in "${floors[@]}"; do
+    printf 'scale %s, floor client, %-16s: client %5.2f %%, X server %5.2f %%\n' "$scale" "$page" \
+      "$(median_of "${program_cpu[$scale.floor-$page]}")" "$(median_of "${server_cpu[$scale.floor-$page]}")"
+  done
+  for state in "${shown_states[@]}"; do
     p=$(median_of "${program_cpu[$scale.$state]}")
     x=$(median_of "${server_cpu[$scale.$state]}")
     case $state in
@@ -186,6 +229,20 @@ for scale in 1 2; do
       ratio+=$(awk -v p="$p" -v d="$default" 'BEGIN { if (d > 0) printf ", %.2f x the defaults (target <= 2)", p / d }')
       ;;
     esac
+    case $state in
+    both | pair) client=floor-pair ;;
+    steepest) client=floor-pair-steepest ;;
+    both-first | single) client=floor-single ;;
+    steepest-first) client=floor-single-steepest ;;
+    none) client= ;;
+    esac
+    if [ -n "$client" ]; then
+      c=$(median_of "${program_cpu[$scale.$client]}")
+      goal=""
+      [ "$state" = both ] || [ "$state" = steepest ] && goal=" (goal <= 1.8)"
+      ratio+=$(awk -v p="$p" -v c="$c" -v f="$floor" -v g="$goal" \
+        'BEGIN { if (c + f > 0) printf ", %.2f x (floor client + sampling)%s", p / (c + f), g }')
+    fi
     printf 'scale %s, %-14s: program %5.2f %%%s, X server %5.2f %%; %s\n' "$scale" "$state" "$p" "$target" "$x" "$ratio"
   done
 done

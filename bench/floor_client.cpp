@@ -2,10 +2,10 @@
 // The least a program must do to show a page's curves moving on an X server, as a floor for the
 // whole program's CPU: a bare X client (xcb and its shared-memory extension, no toolkit) with a
 // window of the program's size, the same two timers of 100 ms, and at each tick of the page in
-// front the band its curves cover made anew (the kept picture copied over it, the curves written
-// into it, one layout pixel wide, a run per column) and sent with one shared-memory put, never
-// waiting for the server's answer. What it does not do is sample: the curves come from a table, and
-// the sampling's own floor is measured apart (sampling_bench) and added to this one.
+// front the band its curves cover made anew (its panel and grid written, never read, the curves
+// written into it, one layout pixel wide, a run per column) and sent with one shared-memory put,
+// never waiting for the server's answer. What it does not do is sample: the curves come from a
+// table, and the sampling's own floor is measured apart (sampling_bench) and added to this one.
 //   floor_client SCALE pair|single [steepest]
 // pair: the two-wave page in front (three curves of amplitude 20, wavelengths 100 and 100, or 20
 // for the green one at the steepest); single: the one-wave page in front (a curve of amplitude 50,
@@ -146,8 +146,8 @@ public:
             std::free(error);
             return false;
         }
-        drawStill();
-        std::copy(mStill.begin(), mStill.end(), mPixels);
+        std::fill_n(mPixels, std::size_t(mWidth) * std::size_t(mHeight), Panel);
+        drawStill(mBand.top, mBand.top + mBand.height);
         xcb_map_window(mConnection, mWindow);
         xcb_flush(mConnection);
         return true;
@@ -229,26 +229,34 @@ private:
                           XCB_IMAGE_FORMAT_Z_PIXMAP, 0, mSegment, 0);
     }
 
-    // The picture the band is restored from: the panel, and a dotted grid for the copy to carry.
-    void drawStill()
+    // The still part under the band, drawn anew rather than copied from a picture of the whole:
+    // the panel, and the grid's dots, every third device pixel along lines 50 layout pixels apart.
+    // Each row is one of three kinds (plain, a grid line's, a row with the vertical lines' dots),
+    // copied from a row of that kind small enough to stay in the cache.
+    void drawStill(int top, int bottom)
     {
-        mStill.assign(std::size_t(mWidth) * std::size_t(mHeight), Panel);
-        const int gap = int(std::lround(50 * mScale));
-        for (int y = mBand.top; y < mBand.top + mBand.height; y += gap) {
-            for (int x = mBand.left; x < mBand.left + mBand.width; x += 3)
-                mStill[std::size_t(y) * std::size_t(mWidth) + std::size_t(x)] = Grid;
+        const int gap = std::max(1, int(std::lround(50 * mScale)));
+        if (mRows.empty()) {
+            mRows.assign(3, std::vector<std::uint32_t>(std::size_t(mBand.width), Panel));
+            for (int x = 0; x < mBand.width; ++x) {
+                if (x % 3 == 0)
+                    mRows[1][std::size_t(x)] = Grid;
+                if ((mBand.left + x) % gap == 0)
+                    mRows[2][std::size_t(x)] = Grid;
+            }
+        }
+        for (int y = top; y < bottom; ++y) {
+            const std::vector<std::uint32_t>& kind = mRows[y % gap == 0 ? 1 : y % 3 == 0 ? 2 : 0];
+            std::memcpy(mPixels + std::size_t(y) * std::size_t(mWidth) + std::size_t(mBand.left),
+                        kind.data(), kind.size() * sizeof(std::uint32_t));
         }
     }
 
-    // The kept picture over the band, then each curve as one run per device column from where it
-    // left the column before to where it is here, one line wide.
+    // The band made anew, then each curve as one run per device column from where it left the
+    // column before to where it is here, one line wide.
     void drawBand()
     {
-        for (int y = mBand.top; y < mBand.top + mBand.height; ++y) {
-            const std::size_t row = std::size_t(y) * std::size_t(mWidth);
-            std::memcpy(mPixels + row + mBand.left, mStill.data() + row + mBand.left,
-                        std::size_t(mBand.width) * 4);
-        }
+        drawStill(mBand.top, mBand.top + mBand.height);
         ++mTick;
         const int curves = int(mPage.curves.size()) + (mPage.sum ? 1 : 0);
         for (int c = 0; c < curves; ++c) {
@@ -287,7 +295,7 @@ private:
     int mLineWidth = 1;
     std::vector<double> mSine;
     std::vector<std::vector<long>> mSteps;
-    std::vector<std::uint32_t> mStill;
+    std::vector<std::vector<std::uint32_t>> mRows;
     std::uint64_t mTick = 0;
     xcb_connection_t* mConnection = nullptr;
     xcb_window_t mWindow = 0;

@@ -25,28 +25,43 @@ namespace {
 constexpr int SubPixelShift = 8;
 constexpr int SubPixels = 1 << SubPixelShift;
 constexpr int HalfPixel = SubPixels / 2;
-// The bound on the points, in device pixels: within it, a segment's height where a column's window
-// ends is a quotient of two integers below 2^53, which double arithmetic gives close enough that
-// its floor is exact (its error is below 2^-28, a fraction other than an integer lies at least
-// 2^-25 from one).
+// The bound on the points, in device pixels. Within it a segment's rise and run, in 256ths, stay
+// below 2^25, and its height at a column's window or centre line is a fraction whose denominator,
+// the run, is below 2^25 as well: a fraction other than an integer lies at least 2^-25 from one,
+// while the height computed with the segment's slope in double arithmetic lies less than 2^-27
+// from the true one. Far from an integer the computed floor is the true floor; near one, integer
+// arithmetic decides.
 constexpr double FarthestPixel = 1 << 16;
+constexpr double NearInteger = 1.0 / (1 << 26);
 constexpr double HalfLayoutPixel = 0.5;
 
-// The floor and the ceiling, in 256ths, of the height of a segment (from, to) at x = at, with
-// from.x < at < to.x or at = to.x.
+// The floor and the ceiling, in 256ths, of the height of the segment (from, to) at x = at, with
+// from.x < at <= to.x.
 struct Height {
     int floor;
     int ceiling;
 };
 
+// Near an integer, in integer arithmetic: rare, and out of the way of the common road.
+[[gnu::noinline]] Height heightNearInteger(int fromY, int nearest, std::int64_t run,
+                                           std::int64_t rise, std::int64_t span)
+{
+    const std::int64_t exact = run * rise;
+    const std::int64_t atNearest = nearest * span;
+    return {fromY + nearest - (exact < atNearest ? 1 : 0),
+            fromY + nearest + (exact > atNearest ? 1 : 0)};
+}
+
 template <typename Point>
 Height heightAt(const Point& from, const Point& to, int at)
 {
-    const double rise = double(std::int64_t(at - from.x) * (to.y - from.y)) / double(to.x - from.x);
-    int below = int(rise);  // towards 0, then down
-    below -= rise < below ? 1 : 0;
-    const int floor = from.y + below;
-    return {floor, floor + (rise != below ? 1 : 0)};
+    const int run = at - from.x;
+    const double rise = run * to.slope;
+    const int nearest = int(rise + (rise < 0 ? -0.5 : 0.5));
+    if (std::abs(rise - nearest) < NearInteger)
+        return heightNearInteger(from.y, nearest, run, to.y - from.y, to.x - from.x);
+    const int below = nearest - (rise < nearest ? 1 : 0);
+    return {from.y + below, from.y + below + 1};
 }
 
 // Rows or columns on either side of a coordinate u given in 256ths: the first whose centre lies
@@ -64,37 +79,6 @@ std::int32_t onDevice(double value)
     const double subPixels = value * SubPixels;
     return std::int32_t(subPixels + (subPixels < 0 ? -0.5 : 0.5));
 }
-
-// Where the polyline first reaches the vertical line at a position, for the last three positions
-// asked: on a screen of scale 1 a window ends where the next begins, at scale 2 where the next
-// column's centre lies, and each height is then computed once.
-template <typename Point>
-class Arrivals {
-public:
-    explicit Arrivals(const Point* points) : mPoints(points) { }
-
-    // The height at x = at of the segment that ends at point k, with x(k - 1) < at <= x(k).
-    Height at(int k, int at)
-    {
-        for (const Known& known : mKnown) {
-            if (known.at == at)
-                return known.height;
-        }
-        const Height height = heightAt(mPoints[k - 1], mPoints[k], at);
-        mKnown[mNext] = {at, height};
-        mNext = mNext == 2 ? 0 : mNext + 1;
-        return height;
-    }
-
-private:
-    struct Known {
-        int at;
-        Height height;
-    };
-    const Point* mPoints;
-    Known mKnown[3]{{INT_MIN, {}}, {INT_MIN, {}}, {INT_MIN, {}}};
-    int mNext = 0;
-};
 
 // The clip's rectangles, for the columns of the curve: a paint's clip is most often one rectangle
 // (the band a tick repaints), which gets a road of its own.
@@ -164,11 +148,19 @@ void CurveRenderer::append(double x, double y)
         if (deviceX == mPoints.back().x && deviceY == mPoints.back().y)
             return;
     }
-    // Written field by field: a point built on the stack and copied whole would wait for its two
+    // Written field by field: a point built on the stack and copied whole would wait for its
     // halves at every call.
     Point& point = mPoints.emplace_back();
     point.x = deviceX;
     point.y = deviceY;
+    point.slope = 0;
+    // The slope of the segment that ends here: its one division, made here, where nothing waits
+    // for it, instead of at each height asked of it.
+    if (mPoints.size() > 1) {
+        const Point& before = mPoints[mPoints.size() - 2];
+        if (deviceX != before.x)
+            point.slope = double(deviceY - before.y) / double(deviceX - before.x);
+    }
 }
 
 template <typename Write>
@@ -190,13 +182,19 @@ void CurveRenderer::walk(QPoint origin, const QRegion& clip, Write& write) const
     const int toColumn = std::min(lastCentreUpTo(last.x + h), bounds.right());
     if (fromColumn > toColumn)
         return;
-    auto firstAtOrRightOf = [points, n](int x, int from) {
-        while (from < n && points[from].x < x)
+    // The first point from a given one on whose x is at or beyond a position (or beyond it): a
+    // column's window moves on by a point or two, which is counted without a branch to guess.
+    auto xOf = [points, n](int k) { return k < n ? points[k].x : INT_MAX; };
+    auto firstAtOrRightOf = [xOf](int x, int from) {
+        from += xOf(from) < x ? 1 : 0;
+        from += xOf(from) < x ? 1 : 0;
+        while (xOf(from) < x)
             ++from;
         return from;
     };
-    auto firstRightOf = [points, n](int x, int from) {
-        while (from < n && points[from].x <= x)
+    auto firstRightOf = [xOf](int x, int from) {
+        from += xOf(from) <= x ? 1 : 0;
+        while (xOf(from) <= x)
             ++from;
         return from;
     };
@@ -207,7 +205,20 @@ void CurveRenderer::walk(QPoint origin, const QRegion& clip, Write& write) const
     int atCentre = atWindow;
     int pastCentre = atWindow;
     int pastWindow = atWindow;
-    Arrivals<Point> arrivals(points);
+    // On a screen of scale 1 a window begins where the one before ended, at scale 2 where the
+    // column before has its centre, and the next column's centre is where this window ends: the
+    // heights found there for the column before serve again.
+    Height exit{};
+    Height atCentreLine{};
+    int exitAt = INT_MIN;
+    int centreAt = INT_MIN;
+    auto heightOnSegment = [points, &exit, &exitAt, &atCentreLine, &centreAt](int k, int x) {
+        if (x == exitAt)
+            return exit;
+        if (x == centreAt)
+            return atCentreLine;
+        return heightAt(points[k - 1], points[k], x);
+    };
     const int pastFirstSquare = lastCentreUpTo(first.x + h) + 1;
     const int lastSquare = firstCentreAfter(last.x - h);
 
@@ -230,13 +241,16 @@ void CurveRenderer::walk(QPoint origin, const QRegion& clip, Write& write) const
             bottom = std::max(bottom, lastCentreUpTo(floor));
         };
         if (atWindow > 0 && atWindow < n && points[atWindow].x > left) {
-            const Height entry = arrivals.at(atWindow, left);
+            const Height entry = heightOnSegment(atWindow, left);
             heightHeld(entry.floor, entry.ceiling);
         }
         for (int i = atWindow; i < pastWindow; ++i)
             heightHeld(points[i].y, points[i].y);
+        const Height exitBefore = exit;
+        const int exitBeforeAt = exitAt;
         if (pastWindow > 0 && pastWindow < n) {
-            const Height exit = arrivals.at(pastWindow, right);
+            exit = heightOnSegment(pastWindow, right);
+            exitAt = right;
             top = std::min(top, firstCentreAfter(exit.floor));
             bottom = std::max(bottom, lastCentreBefore(exit.ceiling));
         }
@@ -248,8 +262,11 @@ void CurveRenderer::walk(QPoint origin, const QRegion& clip, Write& write) const
         };
         for (int i = atCentre; i < pastCentre; ++i)
             crossing(points[i].y);
-        if (atCentre == pastCentre && atCentre > 0 && atCentre < n)
-            crossing(arrivals.at(atCentre, centre).floor);
+        if (atCentre == pastCentre && atCentre > 0 && atCentre < n) {
+            atCentreLine = centre == exitBeforeAt ? exitBefore : heightOnSegment(atCentre, centre);
+            centreAt = centre;
+            crossing(atCentreLine.floor);
+        }
         // The squares of the ends.
         if (column < pastFirstSquare || column >= lastSquare) {
             for (const Point& end : {first, last}) {
@@ -267,12 +284,13 @@ void CurveRenderer::walk(QPoint origin, const QRegion& clip, Write& write) const
     }
 }
 
-void CurveRenderer::forEachRun(QPoint origin, const QRegion& clip, const Run& run) const
+void CurveRenderer::forEachRun(QPoint origin, const QRegion& clip, const RunVisitor& visit) const
 {
-    walk(origin, clip, run);
+    walk(origin, clip, visit);
 }
 
-void CurveRenderer::draw(QImage& image, QPoint origin, QRgb colour, const QRegion& clip) const
+void CurveRenderer::draw(QImage& image, QPoint origin, QRgb colour, const QRegion& clip,
+                         std::vector<ColumnRun>* drawn) const
 {
     if (image.depth() != 32)
         return;
@@ -287,5 +305,13 @@ void CurveRenderer::draw(QImage& image, QPoint origin, QRgb colour, const QRegio
         for (int row = top; row <= bottom; ++row, pixel += stride)
             *pixel = opaque;
     };
-    walk(origin, inside, write);
+    if (drawn == nullptr) {
+        walk(origin, inside, write);
+        return;
+    }
+    auto writeAndKeep = [&write, drawn](int column, int top, int bottom) {
+        write(column, top, bottom);
+        drawn->push_back({column, top, bottom});
+    };
+    walk(origin, inside, writeAndKeep);
 }

@@ -56,18 +56,26 @@ public:
     void append(double x, double y);
     int count() const { return int(mPoints.size()); }
 
+    // A run of lit pixels of one column: its column and its first and last rows.
+    struct ColumnRun {
+        int column;
+        int top;
+        int bottom;
+    };
     // Draws the polyline, moved by origin device pixels, in an image of 32 bits per pixel (RGB32
-    // or ARGB32_Premultiplied), writing the opaque colour into the pixels of clip alone.
-    void draw(QImage& image, QPoint origin, QRgb colour, const QRegion& clip) const;
-    // What draw writes, run by run: for each run of lit pixels of one column inside clip, its
-    // column and its first and last rows, in the coordinates of clip.
-    using Run = std::function<void(int column, int top, int bottom)>;
-    void forEachRun(QPoint origin, const QRegion& clip, const Run& run) const;
+    // or ARGB32_Premultiplied), writing the opaque colour into the pixels of clip alone; and, when
+    // asked, adds each run it wrote, in the image's coordinates, to drawn.
+    void draw(QImage& image, QPoint origin, QRgb colour, const QRegion& clip,
+              std::vector<ColumnRun>* drawn = nullptr) const;
+    // What draw writes, run by run, in the coordinates of clip.
+    using RunVisitor = std::function<void(int column, int top, int bottom)>;
+    void forEachRun(QPoint origin, const QRegion& clip, const RunVisitor& visit) const;
 
 private:
     struct Point {
         std::int32_t x;  // in 256ths of a device pixel, from the chart's corner
         std::int32_t y;
+        double slope;  // of the segment that ends here, 0 for the first point or a vertical one
     };
     template <typename Write>
     void walk(QPoint origin, const QRegion& clip, Write& write) const;

@@ -5,6 +5,7 @@
 // the charts and taken away, a scaled screen), the screen's picture of the window is compared with
 // a fresh grab of it, pixel for pixel.
 #include "startup/application.h"
+#include "widgets/chart.h"
 #include "window/unit1.h"
 #include "window_probe.h"
 
@@ -107,6 +108,20 @@ void tickUnderACover(TForm1& form, TickGate& single, TickGate& pair)
     form.windowHandle()->removeEventFilter(&exposes);
 }
 
+// A paint of part of the chart in front that comes after a tick and before the chart's own repaint
+// (a tooltip or a window leaving, a small repaint()): less than the curves' band and off its
+// middle, so that the old curves stay beside it while the new ones are drawn in it.
+void partRepaintedBetweenATickAndItsRepaint(TForm1& form, TickGate& single, TickGate& pair)
+{
+    const bool pairInFront =
+        named<QTabWidget>(form, "PageControl1")->currentWidget() == named(form, "TabSheet2");
+    auto* chart = named<Chart>(form, pairInFront ? "Chart1" : "Chart2");
+    (pairInFront ? pair : single).tick();
+    chart->repaint(
+        QRect(chart->width() / 5, chart->height() / 4, chart->width() / 3, chart->height() / 3));
+    letEventLoopRun();
+}
+
 struct ScriptStep {
     const char* name;
     int repeat;
@@ -188,6 +203,15 @@ const ScriptStep Script[]{
          ticks(single, 1);
          ticks(pair, 1);
      }},
+    {"a part of the chart in front repainted between a tick and its own repaint", 4,
+     partRepaintedBetweenATickAndItsRepaint},
+    {"the other page in front", 1,
+     [](TForm1& f, TickGate&, TickGate&) {
+         named<QTabWidget>(f, "PageControl1")
+             ->setCurrentIndex(1 - named<QTabWidget>(f, "PageControl1")->currentIndex());
+     }},
+    {"a part of the other page's chart repainted between a tick and its own repaint", 4,
+     partRepaintedBetweenATickAndItsRepaint},
     {"another window over the charts while both tick, then taken away", 2,
      [](TForm1& f, TickGate& single, TickGate& pair) { tickUnderACover(f, single, pair); }},
 };

@@ -2,7 +2,6 @@
 
 #include "widgets/number_text.h"
 
-#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -390,143 +388,11 @@ void Chart::drawStill(QSize size, qreal ratio)
     mStill.setDevicePixelRatio(ratio);
     mStillScale = ratio;
     mStillStale = false;
-    mLeft.known = false;
-    findRepeatedRows();
-}
-
-// The plot's rows, with the frame's columns and a layout pixel beside, fall into a handful of
-// kinds: the panel alone, the panel with the vertical grid lines' dots, a grid line, the frame.
-// A repaint of the curves' band copies each row from the first of its kind, which the copy keeps
-// in the cache, instead of reading a whole picture's worth of the still part from memory.
-void Chart::findRepeatedRows()
-{
-    const QRect span = mRenderer.deviceRectOf(plotArea().adjusted(-2, 0, 2, 0)) & mStill.rect();
-    mSameRowAs.assign(std::size_t(mStill.height()), 0);
-    mSameRowsFirst = span.left();
-    mSameRowsLast = span.right();
-    const std::size_t bytes = std::size_t(std::max(0, span.width())) * sizeof(QRgb);
-    std::vector<int> kinds;
-    for (int y = 0; y < mStill.height(); ++y) {
-        const uchar* row = mStill.constScanLine(y) + span.left() * int(sizeof(QRgb));
-        auto same = std::find_if(kinds.begin(), kinds.end(), [&](int kind) {
-            return std::memcmp(mStill.constScanLine(kind) + span.left() * int(sizeof(QRgb)), row,
-                               bytes)
-                == 0;
-        });
-        if (same == kinds.end()) {
-            kinds.push_back(y);
-            mSameRowAs[std::size_t(y)] = y;
-        } else {
-            mSameRowAs[std::size_t(y)] = *same;
-        }
-    }
-}
-
-// The still part over the pixels of clip, written into the scan lines: as Qt's painter would copy
-// it, from the row's first of its kind where the clip lies across the plot.
-void Chart::copyStill(QImage& image, QPoint origin, const QRegion& clip) const
-{
-    uchar* const bits = image.bits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
-    for (const QRect& area : clip& QRect(origin, mStill.size())) {
-        const QRect inStill = area.translated(-origin);
-        const bool acrossPlot =
-            inStill.left() >= mSameRowsFirst && inStill.right() <= mSameRowsLast;
-        const std::size_t bytes = std::size_t(inStill.width()) * sizeof(QRgb);
-        for (int y = inStill.top(); y <= inStill.bottom(); ++y) {
-            const int from = acrossPlot ? mSameRowAs[std::size_t(y)] : y;
-            std::memcpy(bits + (y + origin.y()) * bytesPerLine
-                            + (area.left()) * qsizetype(sizeof(QRgb)),
-                        mStill.constScanLine(from) + inStill.left() * int(sizeof(QRgb)), bytes);
-        }
-    }
-}
-
-// The still part back under the runs the lines left, where the clip reaches them.
-void Chart::putStillBackUnderCurves(QImage& image, QPoint origin, const QRegion& clip) const
-{
-    auto* const pixels = reinterpret_cast<quint32*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(quint32));
-    const auto* const still = reinterpret_cast<const quint32*>(mStill.constBits());
-    const qsizetype stillStride = mStill.bytesPerLine() / qsizetype(sizeof(quint32));
-    for (const QRect& area : clip) {
-        for (const CurveRenderer::ColumnRun& run : mLeft.runs) {
-            if (run.column < area.left() || run.column > area.right())
-                continue;
-            const int top = std::max(run.top, area.top());
-            const int bottom = std::min(run.bottom, area.bottom());
-            const int x = run.column - origin.x();
-            const bool acrossPlot = x >= mSameRowsFirst && x <= mSameRowsLast;
-            quint32* pixel = pixels + top * stride + run.column;
-            for (int y = top; y <= bottom; ++y, pixel += stride) {
-                const int row = y - origin.y();
-                *pixel = still[(acrossPlot ? mSameRowAs[std::size_t(row)] : row) * stillStride + x];
-            }
-        }
-    }
-}
-
-bool Chart::drawsDots() const
-{
-    return std::any_of(mSeries.begin(), mSeries.end(), [](const auto& series) {
-        return series->drawn() && series->mGraph.lineStyle() != QCPGraph::lsLine;
-    });
-}
-
-// A paint into the scan lines of an image. Into the window's backing store, where the last paint
-// left the lines and they are still there as they were left, the still part goes back under them
-// alone; anywhere else over all the clip. What the lines leave in the backing store is then known
-// when it was before, or when the paint covered the whole chart.
-void Chart::paintInto(QImage& image, QPoint origin, const QRegion& clip)
-{
-    QBackingStore* store = backingStore();
-    const bool intoWindow = store != nullptr && store->paintDevice() == &image;
-    const bool sameImage = mLeft.known && mLeft.bits == image.constBits()
-        && mLeft.size == image.size() && mLeft.bytesPerLine == image.bytesPerLine()
-        && mLeft.origin == origin;
-    const bool whole = (QRegion(QRect(origin, mStill.size())) - clip).isEmpty();
-    const bool dots = drawsDots();
-    const bool putBack = intoWindow && sameImage && !whole && !dots;
-    if (putBack)
-        putStillBackUnderCurves(image, origin, clip);
-    else
-        copyStill(image, origin, clip);
-    mDrawnNow.clear();
-    drawLines(image, origin, clip, intoWindow ? &mDrawnNow : nullptr);
-    if (!intoWindow)
-        return;
-    if (dots || !(putBack || whole)) {
-        // Dots are not kept, and after a part of the chart painted afresh the rest of it holds
-        // what is not known: the next paint copies the whole band again.
-        mLeft.known = false;
-        return;
-    }
-    // Runs that this paint's clip did not put back whole may still be there.
-    if (putBack) {
-        const QRect area = clip.rectCount() == 1 ? clip.boundingRect() : QRect();
-        mLeft.runs.erase(std::remove_if(mLeft.runs.begin(), mLeft.runs.end(),
-                                        [&area](const CurveRenderer::ColumnRun& run) {
-                                            return run.column >= area.left()
-                                                && run.column <= area.right()
-                                                && run.top >= area.top()
-                                                && run.bottom <= area.bottom();
-                                        }),
-                         mLeft.runs.end());
-    } else {
-        mLeft.runs.clear();
-    }
-    mLeft.runs.insert(mLeft.runs.end(), mDrawnNow.begin(), mDrawnNow.end());
-    mLeft.known = true;
-    mLeft.bits = image.constBits();
-    mLeft.size = image.size();
-    mLeft.bytesPerLine = image.bytesPerLine();
-    mLeft.origin = origin;
 }
 
 // Each line is one polyline through its points in ascending x, clipped to the plot with its frame:
 // a crest at the end of the vertical range and the last point of a wave lie on the frame.
-void Chart::drawLines(QImage& image, QPoint origin, const QRegion& clip,
-                      std::vector<CurveRenderer::ColumnRun>* drawn)
+void Chart::drawLines(QImage& image, QPoint origin, const QRegion& clip)
 {
     const QRegion inPlot = clip & mRenderer.deviceRectOf(plotArea()).translated(origin);
     if (inPlot.isEmpty())
@@ -539,7 +405,7 @@ void Chart::drawLines(QImage& image, QPoint origin, const QRegion& clip,
         mRenderer.clear();
         for (const CurvePoint& point : series->points())
             mRenderer.append(x(point.x), y(point.y));
-        mRenderer.draw(image, origin, series->mGraph.pen().color().rgb(), inPlot, drawn);
+        mRenderer.draw(image, origin, series->mGraph.pen().color().rgb(), inPlot);
     }
 }
 
@@ -580,7 +446,8 @@ void Chart::paintEvent(QPaintEvent* event)
     if (mStillStale || mStillScale != target.scale || mStill.size() != target.size)
         drawStill(target.size, target.scale);
     if (target.image != nullptr) {
-        paintInto(*target.image, target.origin, target.clip);
+        painter.drawImage(0, 0, mStill);
+        drawLines(*target.image, target.origin, target.clip);
     } else {
         QImage picture = mStill;
         drawLines(picture, QPoint(0, 0), QRect(QPoint(0, 0), target.size));

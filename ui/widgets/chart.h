@@ -148,13 +148,7 @@ private:
     QRect curvesBounds() const;
     void useOwnFont();
     void drawStill(QSize size, qreal scale);
-    void findRepeatedRows();
-    void copyStill(QImage& image, QPoint origin, const QRegion& clip) const;
-    void putStillBackUnderCurves(QImage& image, QPoint origin, const QRegion& clip) const;
-    void paintInto(QImage& image, QPoint origin, const QRegion& clip);
-    bool drawsDots() const;
-    void drawLines(QImage& image, QPoint origin, const QRegion& clip,
-                   std::vector<CurveRenderer::ColumnRun>* drawn = nullptr);
+    void drawLines(QImage& image, QPoint origin, const QRegion& clip);
     void drawDots(QPainter& painter);
 
     // How far a line's or an outline's pixels can lie from its points, in layout pixels: half of
@@ -172,26 +166,6 @@ private:
     QImage mStill;
     qreal mStillScale = 0;
     bool mStillStale = true;
-    // Across the plot, between the columns first to last, most rows of the still part are the same
-    // as an earlier one (the panel, the grid's dots): for each row, the first row like it there.
-    std::vector<int> mSameRowAs;
-    int mSameRowsFirst = 0;
-    int mSameRowsLast = -1;
-    // What the lines left in the window's backing store: where it is, and the runs of pixels they
-    // may cover there, which hold the still part everywhere else. A repaint of the band puts the
-    // still part back under those runs alone, instead of copying it over the whole band. Known
-    // only from a paint of the whole chart on, while the still part stays the same and no dots
-    // are drawn.
-    struct LeftBehind {
-        bool known = false;
-        const uchar* bits = nullptr;
-        qsizetype bytesPerLine = 0;
-        QSize size;
-        QPoint origin;
-        std::vector<CurveRenderer::ColumnRun> runs;
-    };
-    LeftBehind mLeft;
-    std::vector<CurveRenderer::ColumnRun> mDrawnNow;  // kept between paints, as the renderer
     // What the handler running now has asked to be repainted: one update() per handler, since each
     // costs as much as a point, and only the curves' band when only the curves changed.
     enum class Repaint { None, Curves, Whole };

@@ -289,8 +289,7 @@ void CurveRenderer::forEachRun(QPoint origin, const QRegion& clip, const RunVisi
     walk(origin, clip, visit);
 }
 
-void CurveRenderer::draw(QImage& image, QPoint origin, QRgb colour, const QRegion& clip,
-                         std::vector<ColumnRun>* drawn) const
+void CurveRenderer::draw(QImage& image, QPoint origin, QRgb colour, const QRegion& clip) const
 {
     if (image.depth() != 32)
         return;
@@ -305,13 +304,5 @@ void CurveRenderer::draw(QImage& image, QPoint origin, QRgb colour, const QRegio
         for (int row = top; row <= bottom; ++row, pixel += stride)
             *pixel = opaque;
     };
-    if (drawn == nullptr) {
-        walk(origin, inside, write);
-        return;
-    }
-    auto writeAndKeep = [&write, drawn](int column, int top, int bottom) {
-        write(column, top, bottom);
-        drawn->push_back({column, top, bottom});
-    };
-    walk(origin, inside, writeAndKeep);
+    walk(origin, inside, write);
 }

@@ -56,17 +56,9 @@ public:
     void append(double x, double y);
     int count() const { return int(mPoints.size()); }
 
-    // A run of lit pixels of one column: its column and its first and last rows.
-    struct ColumnRun {
-        int column;
-        int top;
-        int bottom;
-    };
     // Draws the polyline, moved by origin device pixels, in an image of 32 bits per pixel (RGB32
-    // or ARGB32_Premultiplied), writing the opaque colour into the pixels of clip alone; and, when
-    // asked, adds each run it wrote, in the image's coordinates, to drawn.
-    void draw(QImage& image, QPoint origin, QRgb colour, const QRegion& clip,
-              std::vector<ColumnRun>* drawn = nullptr) const;
+    // or ARGB32_Premultiplied), writing the opaque colour into the pixels of clip alone.
+    void draw(QImage& image, QPoint origin, QRgb colour, const QRegion& clip) const;
     // What draw writes, run by run, in the coordinates of clip.
     using RunVisitor = std::function<void(int column, int top, int bottom)>;
     void forEachRun(QPoint origin, const QRegion& clip, const RunVisitor& visit) const;

@@ -19,7 +19,10 @@
 // union is one run; a column is written once, and nothing is drawn twice where segments join.
 // The curve's height over a window is reached at its points inside it or at its ends, where it is
 // the height of a segment there; that height is a fraction, and only its floor and its ceiling, in
-// 256ths, decide which centres lie above or below it.
+// 256ths, decide which centres lie above or below it. The runs are gathered point by point and
+// segment by segment, each adding what it brings to the columns it reaches (a point to the windows
+// that hold it, a segment to the windows whose ends and centre lines it crosses), then written
+// column by column.
 namespace {
 
 constexpr int SubPixelShift = 8;
@@ -182,103 +185,100 @@ void CurveRenderer::walk(QPoint origin, const QRegion& clip, Write& write) const
     const int toColumn = std::min(lastCentreUpTo(last.x + h), bounds.right());
     if (fromColumn > toColumn)
         return;
-    // The first point from a given one on whose x is at or beyond a position (or beyond it): a
-    // column's window moves on by a point or two, which is counted without a branch to guess.
-    auto xOf = [points, n](int k) { return k < n ? points[k].x : INT_MAX; };
-    auto firstAtOrRightOf = [xOf](int x, int from) {
-        from += xOf(from) < x ? 1 : 0;
-        from += xOf(from) < x ? 1 : 0;
-        while (xOf(from) < x)
-            ++from;
-        return from;
+    // Each column's run, from its topmost to its bottommost row, gathered from the points and the
+    // segments as they come: no column waits for the one before it to have found its points.
+    mTops.assign(std::size_t(toColumn - fromColumn + 1), INT_MAX);
+    mBottoms.assign(mTops.size(), INT_MIN);
+    int* const tops = mTops.data() - fromColumn;
+    int* const bottoms = mBottoms.data() - fromColumn;
+    auto hold = [tops, bottoms](int column, int top, int bottom) {
+        tops[column] = std::min(tops[column], top);
+        bottoms[column] = std::max(bottoms[column], bottom);
     };
-    auto firstRightOf = [xOf](int x, int from) {
-        from += xOf(from) <= x ? 1 : 0;
-        while (xOf(from) <= x)
-            ++from;
-        return from;
+    auto columnsOf = [fromColumn, toColumn](int from, int to) {
+        return std::pair<int, int>(std::max(from, fromColumn), std::min(to, toColumn));
     };
-    const int startX = fromColumn * SubPixels + HalfPixel;
-    int atWindow = int(std::lower_bound(points, points + n, startX - h,
-                                        [](const Point& p, int x) { return p.x < x; })
-                       - points);
-    int atCentre = atWindow;
-    int pastCentre = atWindow;
-    int pastWindow = atWindow;
-    // On a screen of scale 1 a window begins where the one before ended, at scale 2 where the
-    // column before has its centre, and the next column's centre is where this window ends: the
-    // heights found there for the column before serve again.
-    Height exit{};
-    Height atCentreLine{};
-    int exitAt = INT_MIN;
-    int centreAt = INT_MIN;
-    auto heightOnSegment = [points, &exit, &exitAt, &atCentreLine, &centreAt](int k, int x) {
-        if (x == exitAt)
-            return exit;
-        if (x == centreAt)
-            return atCentreLine;
-        return heightAt(points[k - 1], points[k], x);
-    };
-    const int pastFirstSquare = lastCentreUpTo(first.x + h) + 1;
-    const int lastSquare = firstCentreAfter(last.x - h);
 
-    for (int column = fromColumn; column <= toColumn; ++column) {
-        const int centre = column * SubPixels + HalfPixel;
-        const int left = centre - h;
-        const int right = centre + h;
-        atWindow = firstAtOrRightOf(left, atWindow);
-        atCentre = firstAtOrRightOf(centre, std::max(atCentre, atWindow));
-        pastCentre = firstRightOf(centre, std::max(pastCentre, atCentre));
-        pastWindow = firstAtOrRightOf(right, std::max(pastWindow, pastCentre));
-
-        int top = INT_MAX;
-        int bottom = INT_MIN;
-        // The row arms: the curve's height over the window, from where it enters the window (a
-        // point there, or a segment crossing its left end) through its points inside to where it
-        // leaves it, which the window does not hold.
-        auto heightHeld = [&top, &bottom](int floor, int ceiling) {
-            top = std::min(top, firstCentreFrom(ceiling));
-            bottom = std::max(bottom, lastCentreUpTo(floor));
-        };
-        if (atWindow > 0 && atWindow < n && points[atWindow].x > left) {
-            const Height entry = heightOnSegment(atWindow, left);
-            heightHeld(entry.floor, entry.ceiling);
+    for (int k = 0; k < n; ++k) {
+        const Point& point = points[k];
+        // The row arms: a point lies in the windows of the columns whose centres lie within w / 2
+        // of it, the left end in and the right one out.
+        const auto [from, to] =
+            columnsOf(firstCentreAfter(point.x - h), lastCentreUpTo(point.x + h));
+        const int top = firstCentreFrom(point.y);
+        const int bottom = lastCentreUpTo(point.y);
+        for (int column = from; column <= to; ++column)
+            hold(column, top, bottom);
+        // The column arm of a point on a column's centre line.
+        if (((point.x - HalfPixel) & (SubPixels - 1)) == 0) {
+            const int column = (point.x - HalfPixel) >> SubPixelShift;
+            if (column >= fromColumn && column <= toColumn)
+                hold(column, firstCentreAfter(point.y - h), lastCentreUpTo(point.y + h));
         }
-        for (int i = atWindow; i < pastWindow; ++i)
-            heightHeld(points[i].y, points[i].y);
-        const Height exitBefore = exit;
-        const int exitBeforeAt = exitAt;
-        if (pastWindow > 0 && pastWindow < n) {
-            exit = heightOnSegment(pastWindow, right);
-            exitAt = right;
-            top = std::min(top, firstCentreAfter(exit.floor));
-            bottom = std::max(bottom, lastCentreBefore(exit.ceiling));
+    }
+    // Where windows' ends fall on the same positions as other windows' ends or centre lines (at
+    // scale 1 a window begins where the one before ends, at scale 2 where the column before has its
+    // centre line), each height serves all of them: a window it begins (strictly inside the
+    // segment, as a point on the position lies in that window itself), and a centre line it
+    // crosses (likewise).
+    const int width = 2 * h;
+    const bool endsMeet = width % SubPixels == 0;
+    const bool endsOnCentres = h % SubPixels == 0;
+    const int nextBegins = width / SubPixels;
+    const int centreAfter = h / SubPixels;
+    for (int k = 1; k < n; ++k) {
+        const Point& before = points[k - 1];
+        const Point& after = points[k];
+        if (before.x == after.x)
+            continue;
+        // The row arms: where the segment enters a window, at its left end, the height it has there
+        // is the window's; where it leaves one, at its right end, the heights up to it are.
+        // (A window that ends left of the columns walked may end where one of them begins.)
+        const int leaveFrom =
+            std::max(firstCentreAfter(before.x - h), fromColumn - (endsMeet ? nextBegins : 0));
+        const int leaveTo = std::min(lastCentreUpTo(after.x - h), toColumn);
+        for (int column = leaveFrom; column <= leaveTo; ++column) {
+            const int at = column * SubPixels + HalfPixel + h;
+            const Height exit = heightAt(before, after, at);
+            if (column >= fromColumn)
+                hold(column, firstCentreAfter(exit.floor), lastCentreBefore(exit.ceiling));
+            if (at == after.x)
+                continue;
+            const int begins = column + nextBegins;
+            if (endsMeet && begins >= fromColumn && begins <= toColumn)
+                hold(begins, firstCentreFrom(exit.ceiling), lastCentreUpTo(exit.floor));
+            const int crossed = column + centreAfter;
+            if (endsOnCentres && crossed >= fromColumn && crossed <= toColumn)
+                hold(crossed, firstCentreAfter(exit.floor - h), lastCentreUpTo(exit.floor + h));
         }
-        // The column arms: within w / 2 of where the curve crosses the centre line, at its points
-        // there or inside a segment.
-        auto crossing = [&top, &bottom, h](int floor) {
-            top = std::min(top, firstCentreAfter(floor - h));
-            bottom = std::max(bottom, lastCentreUpTo(floor + h));
-        };
-        for (int i = atCentre; i < pastCentre; ++i)
-            crossing(points[i].y);
-        if (atCentre == pastCentre && atCentre > 0 && atCentre < n) {
-            atCentreLine = centre == exitBeforeAt ? exitBefore : heightOnSegment(atCentre, centre);
-            centreAt = centre;
-            crossing(atCentreLine.floor);
-        }
-        // The squares of the ends.
-        if (column < pastFirstSquare || column >= lastSquare) {
-            for (const Point& end : {first, last}) {
-                if (centre > end.x - h && centre <= end.x + h) {
-                    top = std::min(top, firstCentreAfter(end.y - h));
-                    bottom = std::max(bottom, lastCentreUpTo(end.y + h));
-                }
+        if (!endsMeet) {
+            const auto [enterFrom, enterTo] =
+                columnsOf(firstCentreAfter(before.x + h), lastCentreBefore(after.x + h));
+            for (int column = enterFrom; column <= enterTo; ++column) {
+                const Height entry = heightAt(before, after, column * SubPixels + HalfPixel - h);
+                hold(column, firstCentreFrom(entry.ceiling), lastCentreUpTo(entry.floor));
             }
         }
+        // The column arms: within w / 2 of where the segment crosses a column's centre line.
+        if (!endsOnCentres) {
+            const auto [crossFrom, crossTo] =
+                columnsOf(firstCentreAfter(before.x), lastCentreBefore(after.x));
+            for (int column = crossFrom; column <= crossTo; ++column) {
+                const int floor = heightAt(before, after, column * SubPixels + HalfPixel).floor;
+                hold(column, firstCentreAfter(floor - h), lastCentreUpTo(floor + h));
+            }
+        }
+    }
+    // The squares of the ends.
+    for (const Point& end : {first, last}) {
+        const auto [from, to] = columnsOf(firstCentreAfter(end.x - h), lastCentreUpTo(end.x + h));
+        for (int column = from; column <= to; ++column)
+            hold(column, firstCentreAfter(end.y - h), lastCentreUpTo(end.y + h));
+    }
 
-        top = std::max(top, bounds.top());
-        bottom = std::min(bottom, bounds.bottom());
+    for (int column = fromColumn; column <= toColumn; ++column) {
+        const int top = std::max(tops[column], bounds.top());
+        const int bottom = std::min(bottoms[column], bounds.bottom());
         if (top <= bottom)
             clipped(column + origin.x(), top + origin.y(), bottom + origin.y());
     }

@@ -75,4 +75,8 @@ private:
     qreal mScale = 1;
     std::int32_t mHalfWidth = 128;  // w / 2, in 256ths of a device pixel
     std::vector<Point> mPoints;
+    // Each column's first and last row while a curve is walked: kept, so that a walk allocates
+    // nothing.
+    mutable std::vector<int> mTops;
+    mutable std::vector<int> mBottoms;
 };

@@ -2,14 +2,17 @@
 # Two builds of the program at the same time, each on an Xvfb of its own, both pages running (the
 # second in front): the CPU each takes over the same seconds, run after run. A slower spell of the
 # machine falls on both alike, so that a difference of a few per cent shows, which one run after
-# the other does not. Public tools only: Xvfb, xdotool and /proc.
+# the other does not. With "steepest", both at the steepest curves the bars allow (amplitude 100,
+# wavelength 40, green wavelength 20). Public tools only: Xvfb, xdotool and /proc.
 #   bench/side_by_side.sh path/to/kymalo-a path/to/kymalo-b [scale] [seconds per run] [runs]
+#                         [steepest]
 set -euo pipefail
 
 programs=("$1" "$2")
 scale=${3:-1}
 seconds=${4:-10}
 runs=${5:-5}
+bars=${6:-defaults}
 . "$(dirname "$0")/program_cpu.sh"
 needs_tools side_by_side Xvfb xdotool
 
@@ -40,11 +43,26 @@ for i in 0 1; do
     kymalo_click "$window" "$point" "$scale"
     sleep 0.2
   done
+  if [ "$bars" = steepest ]; then
+    # A bar takes the keyboard from a click on its first arrow; Home puts it at its lowest
+    # position, which is the largest amplitude and the shortest wavelengths.
+    kymalo_click "$window" "$KymaloGreenWaveLengthArrow" "$scale"
+    xdotool windowfocus --sync "$window" key Home
+    kymalo_click "$window" "$KymaloFirstTab" "$scale"
+    sleep 0.2
+    for arrow in "$KymaloAmplitudeArrow" "$KymaloWaveLengthArrow"; do
+      kymalo_click "$window" "$arrow" "$scale"
+      xdotool windowfocus --sync "$window" key Home
+      sleep 0.2
+    done
+    kymalo_click "$window" "$KymaloSecondTab" "$scale"
+    sleep 0.2
+  fi
   xdotool mousemove 3190 1790  # out of the window: no hover, no tooltip
 done
 sleep 1
 
-echo "CPU in % of one core at scale $scale, both pages running, the second in front; each line $seconds s of both at once"
+echo "CPU in % of one core at scale $scale, both pages running ($bars), the second in front; each line $seconds s of both at once"
 printf '%-8s %-8s %s\n' "a" "b" "b / a"
 for _ in $(seq "$runs"); do
   t0=$(date +%s%N) a0=$(cpu_ns "${pids[0]}") b0=$(cpu_ns "${pids[1]}")

@@ -564,6 +564,8 @@ void CurveRendererTest::lightsThePixelsOfItsDefinition_data()
         {"the other diagonal", {{20, 300}, {300, 20}}},
         {"slope 1/3", {{10, 100}, {310, 200}}},
         {"slope -3", {{100, 310}, {200, 10}}},
+        {"a first segment shorter than a device pixel",
+         {{20, 150}, {20.3, 149.2}, {21, 120}, {21.4, 180}, {300, 130}}},
         {"a steep V", {{100, 10}, {101, 300}, {102, 10}}},
         {"a steep crest", {{100, 300}, {100.8, 10}, {101.6, 300}}},
         {"flat then steep then flat", {{10, 100}, {50, 110}, {52, 250}, {300, 240}}},

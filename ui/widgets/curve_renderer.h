@@ -18,21 +18,23 @@
 // - The curve is the polyline through its points, each placed on the device at s (x + 1/2,
 //   y + 1/2) on a screen of scale s, to the 256th of a device pixel, the centre of device pixel
 //   (i, j) lying at (i + 1/2, j + 1/2): a point of the layout stands for the middle of its layout
-//   pixel. It is w wide: one layout pixel, or one device pixel where a layout pixel is smaller.
+//   pixel. It is w wide: one layout pixel, or one device pixel where a layout pixel is smaller,
+//   to the 128th of a device pixel.
 // - Around the centre of every device pixel lie a cross, of two arms w long through the centre,
 //   one along the row and one along the column, and a square w wide; each holds its top and left
 //   ends and edges, not its bottom and right ones.
 // - A pixel is lit when the polyline meets its cross, or when the first or the last point lies in
 //   its square.
-// The cross lights the run across the line, w long (floor(w) or ceil(w) pixels), whatever the
-// slope. A continuous curve goes from one pixel's cross to the next one it meets across the square
-// between four centres, so that the pixels it lights hang together, at least at their corners, at
-// every slope and at every join; from w = 2 on they share sides. No pixel lies farther than
-// w / 2 from the polyline along its row or its column (its squares' corners, w / sqrt(2)). The
-// ends' squares cover the layout pixels of the first and the last point, as a line of the layout
-// covers them, and a line along a row or a column of the layout lights exactly the device pixels
-// that Qt gives that row or column: those of the frame and the grid. Qt would stroke a line w wide
-// as a polygon, which costs dozens of times more at every frame.
+// The cross lights the run across the line, floor(w) or ceil(w) pixels long whatever the slope
+// (one more where an exact diagonal runs through pixels' corners). A continuous curve goes from one
+// pixel's cross to the next one it meets across the square between four centres, so that the pixels
+// it lights hang together, at least at their corners, at every slope and at every join; from w = 2
+// on they share sides. No pixel lies farther than w / 2 from the polyline along its row or its
+// column (its squares' corners, w / sqrt(2)). The ends' squares cover the layout pixels of the
+// first and the last point, as a line of the layout covers them, and a line along a row or a column
+// of the layout lights exactly the device pixels that Qt gives that row or column: those of the
+// frame and the grid. Qt would stroke a line w wide as a polygon, which costs dozens of times more
+// at every frame.
 //
 // The points come in the order of x, as a chart's do: a point to the left of the one before it is
 // taken at that one's x. Points lie within 65 536 device pixels of the chart's corner: one farther

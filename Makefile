@@ -4,11 +4,13 @@ SANITIZE_DIR ?= build-sanitize
 ARM64_DIR ?= build-arm64
 PACKAGE_DIR ?= build-package
 CHECK_PACKAGE_DIR ?= build-check-package
+WEB_DIR ?= build-web
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test bench package check-package clean deps configure build sanitize-test test-arm64
+.PHONY: run test bench package check-package clean deps configure build sanitize-test test-arm64 \
+  web test-web
 
 run: build
 	./$(BUILD_DIR)/kymalo
@@ -64,6 +66,29 @@ check-package: build
 	@scripts/install-deps --package
 	@scripts/install-deps --check-package
 	bash tests/packaging/check-package.sh $(CHECK_PACKAGE_DIR) $(BUILD_DIR)
+
+# The program in a browser, built with Debian's emscripten against Qt, QCustomPlot, GMP and MPFR
+# built from their Debian sources into a cache (scripts/build-web-deps): $(WEB_DIR)/site/, a
+# folder any web server can serve, and $(WEB_DIR)/Kymalo-VERSION-web.zip. At most eight jobs, as
+# for Qt's own build.
+WEB_JOBS ?= 8
+WEB_TOOLCHAIN = $(abspath $(WEB_DIR))/web-toolchain.cmake
+web: deps
+	@scripts/install-deps --web
+	scripts/build-web-deps $(WEB_DIR)
+	cmake -S . -B $(WEB_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB_DIR) -j $(WEB_JOBS)
+
+# The model's tests and its sweep built for the web and run under node, the sweep checked value by
+# value by this machine's build; then the site served on the loopback address and used in
+# headless Chromium, as a user would. CI runs this after make check-package.
+test-web: TESTING = ON
+test-web: build web
+	cmake -S . -B $(WEB_DIR)/model -DCMAKE_TOOLCHAIN_FILE=$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	  -DKYMALO_BUILD_PROGRAM=OFF -DBUILD_TESTING=ON -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR)) \
+	  -DKYMALO_WEB_SITE=$(abspath $(WEB_DIR))/site
+	cmake --build $(WEB_DIR)/model -j $(WEB_JOBS)
+	cd $(WEB_DIR)/model && $(CTEST)
 
 deps:
 	@scripts/install-deps

@@ -39,3 +39,11 @@ if(KYMALO_REFERENCE_BUILD)
            COMMAND bash ${KYMALO_SWEEP_AGREES} ${KYMALO_REFERENCE_BUILD}/tests/model_sweep ${CMAKE_CROSSCOMPILING_EMULATOR}
                    $<TARGET_FILE:model_sweep> write)
 endif()
+
+# Built for the web and run under node, a program reaches the machine's files and pipes only
+# through node's own file system: the sweep writes its binary stream to standard output there.
+if(EMSCRIPTEN)
+  foreach(program model_tests extended_tests model_sweep)
+    target_link_options(${program} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+  endforeach()
+endif()

@@ -29,11 +29,8 @@ class Site:
     """A folder served on 127.0.0.1 at a free port, in a thread of this process."""
 
     def __init__(self, folder):
+        # Python's own static server, as python3 -m http.server runs it, without its log.
         class Quiet(http.server.SimpleHTTPRequestHandler):
-            # The browser's streaming compiler takes a .wasm file only under its own type.
-            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                              '.wasm': 'application/wasm', '.js': 'text/javascript'}
-
             def log_message(self, *args):
                 pass
 

@@ -127,10 +127,20 @@ def run(browser, url):
     check(at(shot, WindowSize[0] + 5, 10) == (255, 255, 255)
           and at(shot, 10, WindowSize[1] + 5) == (255, 255, 255),
           'the page beside and below the canvas is the page\'s own')
-    # Without a title bar the tab row starts at the top: its first tab's frame and text lie in the
-    # first 22 rows, where a title bar would lie otherwise.
-    check(shot.count(lambda p: max(p) < 100, in_device_pixels((0, 0, 90, 22))) > 30,
-          'the tab row, not a title bar, is at the top of the canvas')
+    # Without a title bar the window's own rows start at the canvas's top: right of the tabs, the
+    # face down to the pages' frame, whose top line lies on the window's row 21, and its bottom
+    # line on row 463, inside the canvas. A title bar would push both down by its height.
+    def line(rows, x_from, x_to):
+        for y in range(int(rows[0] * Scale), int(rows[1] * Scale)):
+            colours = {shot.pixel(x, y) for x in range(int(x_from * Scale), int(x_to * Scale))}
+            if len(colours) == 1 and max(colours.pop()) < face[0] - 32:
+                return True
+        return False
+    # On a scaled screen a line one window pixel wide may straddle two rows of device pixels.
+    above = {shot.pixel(x, y) for y in range(int(20 * Scale))
+             for x in range(int(200 * Scale), int(990 * Scale))}
+    check(above == {face} and line((20.5, 22), 200, 990) and line((462.5, 464), 200, 990),
+          'no title bar: the pages\' frame lies on the window\'s rows 21 and 463')
     check(browser.evaluate('document.title') == 'Des Kymalo', 'the page\'s title is the window\'s')
 
     # The first page in front: F5 starts it, and the browser does not take it to reload the page.
@@ -216,15 +226,19 @@ def run(browser, url):
           'the page\'s text alternative is in the tree with the charts\' descriptions')
 
     # No error said on the console or in the browser's log, and nothing asked of another host.
-    errors = [event['params'] for event in browser.events_named('Runtime.consoleAPICalled')
+    errors = [' '.join(str(argument.get('value', argument.get('description', '')))
+                       for argument in event['params']['args'])
+              for event in browser.events_named('Runtime.consoleAPICalled')
               if event['params']['type'] in ('error', 'assert', 'warning')]
-    errors += [event['params'] for event in browser.events_named('Runtime.exceptionThrown')]
+    errors += [event['params']['exceptionDetails'].get('text', '')
+               for event in browser.events_named('Runtime.exceptionThrown')]
     # Chromium notes, as a warning of its own, the read-back of the page's WebGL canvas when it
     # composites without a GPU (--disable-gpu): the browser's doing, not the page's.
     errors += [entry for entry in (event['params']['entry']
                                    for event in browser.events_named('Log.entryAdded'))
                if entry['level'] == 'error' or entry['level'] == 'warning' and not (
                    entry['source'] == 'rendering' and 'GPU stall due to ReadPixels' in entry['text'])]
+    errors = [entry['text'] if isinstance(entry, dict) else entry for entry in errors]
     check(not errors, 'the console says no error or warning: %s' % errors[:3])
     requests = {event['params']['request']['url'] for event in
                 browser.events_named('Network.requestWillBeSent')}

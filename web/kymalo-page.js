@@ -51,6 +51,15 @@
   }).then(() => {
     if (failed)
       return;
+    // Qt makes the canvas: a screen reader meets it as an application that takes the keys itself
+    // (so that Tab and F5 reach the window), named by the window's title and described by the
+    // page's words.
+    const canvas = screen.querySelector('canvas');
+    if (canvas) {
+      canvas.setAttribute('role', 'application');
+      canvas.setAttribute('aria-label', document.title);
+      canvas.setAttribute('aria-describedby', 'kymalo-words');
+    }
     document.body.dataset.kymalo = 'running';
     document.body.dataset.startMs = String(Math.round(performance.now() - started));
     if (said.length > 0) {

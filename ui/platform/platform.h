@@ -20,11 +20,6 @@ void prepareProcess();
 // exit() (std::_Exit).
 void cleanUpBeforeQuickExit();
 
-// Puts the window where it opens, before it is first shown, given the top-left corner it has on a
-// desktop's screen, in the screen's pixels. Where the program's screen is the window's own area
-// (a page in a browser), the window fills it from its top-left corner, with no frame around it.
-void placeWindow(QWidget& window, QPoint desktopPosition);
-
 // Puts the window's top-left corner on a pixel of the screen, once its native window exists: a
 // scaled screen would otherwise let the window system place it on its own grid. Where the system
 // places windows in the screen's own pixels anyway, nothing is left to do.

@@ -112,30 +112,10 @@ void prepareProcess() { qAddPreRoutine(prepareApplication); }
 // Nothing outlives the page's program.
 void cleanUpBeforeQuickExit() { }
 
-// The desktop's place on the screen has no meaning in a page, whose own place in the browser's
-// window the browser decides: the window lies at the origin of the program's area, which takes
-// the window's size (in the page's pixels, which the browser scales by the device's pixel ratio).
-// Qt would frame a window that names a title, and draw its title bar.
-void placeWindow(QWidget& window, QPoint)
-{
-    window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    window.move(0, 0);
-    val area = page().call<val>("getElementById", std::string("kymalo-screen"));
-    if (area.isNull())
-        return;
-    area["style"].set("width", std::to_string(window.width()) + "px");
-    area["style"].set("height", std::to_string(window.height()) + "px");
-    // A screen reader meets the canvas as an application that takes the keys itself (so that Tab
-    // and F5 reach the window), by the window's title, and described by the page's words.
-    val canvas = area.call<val>("querySelector", std::string("canvas"));
-    if (canvas.isNull())
-        return;
-    canvas.call<void>("setAttribute", std::string("role"), std::string("application"));
-    canvas.call<void>("setAttribute", std::string("aria-label"), text(window.windowTitle()));
-    canvas.call<void>("setAttribute", std::string("aria-describedby"), std::string("kymalo-words"));
-}
-
-// The page scales the canvas to the device's pixels itself.
+// Qt shows a window full-screen in a page (its platform asks for it): over the whole of the
+// page's area for the program, which the page gives the window's size, from its top-left corner
+// and without a title bar, whatever the window's place on a desktop. The browser scales that area
+// to the device's pixels itself.
 void placeOnScreenPixel(QWidget&, QPoint) { }
 
 // A browser lists its tabs by the page's title: the window's, as its title bar would show it.

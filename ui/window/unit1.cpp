@@ -64,7 +64,7 @@ TForm1::TForm1(QWidget* parent)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
     setFixedSize(ClientSize);
-    kymalo::platform::placeWindow(*this, WindowPosition);
+    move(WindowPosition / devicePixelRatioF());
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 const QSize ChartSize{793, 329};

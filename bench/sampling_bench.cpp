@@ -14,6 +14,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 constexpr double TickTime = 123.4;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 TForm1* Form = nullptr;

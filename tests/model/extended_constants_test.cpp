@@ -10,6 +10,8 @@
 #include <functional>
 #include <ostream>
 
+using namespace kymalo;
+
 namespace {
 
 struct ConstantCase {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 // floor(2^bits v) of an MPFR constant, as 64-bit words, most significant first.

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 double fromBitsOfDouble(std::uint64_t bits)

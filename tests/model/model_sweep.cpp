@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 constexpr int ClockTicks = 100000;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;

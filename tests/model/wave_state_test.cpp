@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+using namespace kymalo;
+
 namespace {
 
 // Bit for bit: EXPECT_EQ on doubles would pass for 0.0 == -0.0, and these values are exact.

@@ -24,6 +24,8 @@
 #include <memory>
 #include <utility>
 
+using namespace kymalo;
+
 class AccessibilityTest : public QObject {
     Q_OBJECT
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+using namespace kymalo;
+
 using SingleWave = std::optional<SingleWaveSettings>;
 Q_DECLARE_METATYPE(SingleWave)
 Q_DECLARE_METATYPE(SingleWaveSettings)
@@ -79,7 +81,7 @@ void ChartDescriptionsTest::singleWave()
     QFETCH(SingleWaveSettings, set);
     QFETCH(bool, running);
     QFETCH(QString, description);
-    QCOMPARE(singleWaveDescription(drawn, set, running), description);
+    QCOMPARE(singleWaveDescription(drawn, set, running, 100), description);
 }
 
 void ChartDescriptionsTest::sourcePoint_data()
@@ -174,7 +176,7 @@ void ChartDescriptionsTest::twoWaves()
     QFETCH(ShownCurves, shown);
     QFETCH(bool, running);
     QFETCH(QString, description);
-    QCOMPARE(twoWaveDescription(drawn, set, shown, running), description);
+    QCOMPARE(twoWaveDescription(drawn, set, shown, running, 50), description);
 }
 
 QTEST_APPLESS_MAIN(ChartDescriptionsTest)

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace kymalo;
+
 namespace {
 
 // The curves' colours, as the layout gives them: not the program's own constants, which a slip
@@ -375,8 +377,8 @@ void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip()
         mForm->Timer2Timer();
     mForm->Timer2Timer();
     letEventLoopRun();
-    const double source = seriesNamed<PointSeries>(*mForm, "Series4")->point(0).y;
-    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->point(0).y, source);
+    const double source = seriesNamed<PointSeries>(*mForm, "Series4")->point(0).y();
+    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->point(0).y(), source);
 
     Chart& strip = *named<Chart>(*mForm, "Chart3");
     Chart& waveChart = *named<Chart>(*mForm, "Chart2");

@@ -34,6 +34,8 @@
 #include <memory>
 #include <utility>
 
+using namespace kymalo;
+
 namespace {
 
 // Every message from the moment the application is configured: a fallback font, a locale or a scale

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace kymalo;
+
 namespace {
 
 // How far in from a control's edge its focus mark may reach.

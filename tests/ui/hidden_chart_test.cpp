@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using namespace kymalo;
+
 namespace {
 
 // Every event that reaches the chart, by kind.
@@ -145,7 +147,7 @@ void HiddenChartTest::aPageShownAgainHasItsLastTick()
     }
     const std::vector<PointListSink> expected = curvesOf(page, atTick);
     for (int i = 0; i < seriesNames.size(); ++i)
-        QVERIFY2(seriesNamed<ChartSeries>(form, seriesNames[i])->points() == expected[i].points,
+        QVERIFY2(curveNamed(form, seriesNames[i]) == expected[i].points,
                  qPrintable(seriesNames[i]));
 }
 

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace kymalo;
+
 // The legend's text starts this far into its box: the text's own margin.
 constexpr int TextMargin = 1;
 

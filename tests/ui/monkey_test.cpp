@@ -43,6 +43,8 @@
 #include <utility>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 // Each seed of the list (set where the tests are registered, one test each) runs 25 000 steps,
@@ -549,7 +551,7 @@ QString MonkeyRun::curveProblem(const char* series, const ChartSeries& shown, bo
                 .arg(shown.count());
         return QString();
     }
-    const std::vector<CurvePoint> points = shown.points();
+    const std::vector<CurvePoint> points = curveOf(shown);
     if (points.size() != sampled.size())
         return QStringLiteral("%1 holds %2 points, not %3")
             .arg(label)
@@ -874,7 +876,7 @@ std::uint64_t MonkeyRun::fingerprint() const
           static_cast<const ChartSeries*>(seriesNamed<LineSeries>(f, "Series5"))}) {
         fold(static_cast<std::uint64_t>(series->count()));
         if (series->count() > 0)
-            fold(bitsOf(series->point(0).y));
+            fold(bitsOf(series->point(0).y()));
     }
     return hash;
 }

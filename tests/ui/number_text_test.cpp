@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QtTest>
 
+using namespace kymalo;
+
 class NumberTextTest : public QObject {
     Q_OBJECT
 private slots:

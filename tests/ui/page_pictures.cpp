@@ -22,6 +22,8 @@
 
 #include <cstdio>
 
+using namespace kymalo;
+
 namespace {
 
 // Five minutes of one page running, the phases grown to some 10^3 radians: ticks handled straight

@@ -9,6 +9,8 @@
 #include <QWindow>
 #include <QtTest>
 
+using namespace kymalo;
+
 class PlacementTest : public QObject {
     Q_OBJECT
 

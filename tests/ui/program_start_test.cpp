@@ -25,6 +25,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+using namespace kymalo;
+
 namespace {
 
 // Longer than any start-up takes on a loaded machine; the probe ends the program long before.

@@ -12,6 +12,8 @@
 
 #include <random>
 
+using namespace kymalo;
+
 namespace {
 
 struct PlotGeometry {

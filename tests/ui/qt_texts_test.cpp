@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace kymalo;
+
 namespace {
 
 // Qt's own English for what these controls show or say, without accelerator marks.

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 const QColor GridGrey{200, 200, 200};

@@ -4,6 +4,7 @@
 // tabs and pages, and the legend read as the arrows move through it.
 #include "startup/application.h"
 #include "widgets/chart.h"
+#include "window/animation_page.h"
 #include "window/unit1.h"
 #include "window_probe.h"
 
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace kymalo;
 
 namespace {
 
@@ -228,7 +231,7 @@ void ScreenReaderTest::startAndStopAreAnnouncedWhereverTheFocusIs()
     target->setFocus(Qt::TabFocusReason);
     Events.clear();
 
-    QTest::keyClick(target, TForm1::StartStopKey);
+    QTest::keyClick(target, AnimationPage::StartStopKey);
     QCOMPARE(announcements(), QStringList{started});
     // The mouse on the button is announced the same way.
     QTest::mouseClick(page == 0 ? control("btn1") : control("btn2"), Qt::LeftButton);
@@ -238,7 +241,7 @@ void ScreenReaderTest::startAndStopAreAnnouncedWhereverTheFocusIs()
 void ScreenReaderTest::refusedTimerIsNotAnnouncedAsStarted()
 {
     control<QTimer>("Timer2")->setInterval(-1);
-    QTest::keyClick(mForm.get(), TForm1::StartStopKey);
+    QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
     QTRY_COMPARE(openErrorBoxes().size(), 1);
     QCOMPARE(announcements(), QStringList());
     QCOMPARE(description(control("Chart2")),
@@ -253,7 +256,7 @@ void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
     QCOMPARE(description(wave),
              QStringLiteral("Aucune onde tracée : l'animation n'a pas encore été démarrée."));
 
-    QTest::keyClick(mForm.get(), TForm1::StartStopKey);
+    QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
     QCOMPARE(description(wave),
              QStringLiteral("Onde progressive vers la droite, en mouvement : amplitude 50 u, "
                             "longueur d'onde 100 m, vitesse 30 m/s. Élongation de -100 à 100 u le "
@@ -276,7 +279,7 @@ void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
                             "long de x, de 0 à 1000 m."));
     QVERIFY(ticks.tick());
 
-    QTest::keyClick(mForm.get(), TForm1::StartStopKey);
+    QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
     QCOMPARE(
         description(wave),
         QStringLiteral("Onde progressive vers la droite, arrêtée : amplitude 50 u, longueur "
@@ -302,7 +305,7 @@ void ScreenReaderTest::twoWaveChartFollowsItsBoxesAndItsBar()
     showPage(1);
     TickGate ticks(*control<QTimer>("Timer1"));
     auto* chart = control("Chart1");
-    QTest::keyClick(mForm.get(), TForm1::StartStopKey);
+    QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
     QVERIFY(ticks.tick());
     QVERIFY(description(chart).contains(QStringLiteral("La somme est une onde stationnaire")));
 

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+using namespace kymalo;
+
 namespace {
 
 QImage onScreen(TForm1& form)

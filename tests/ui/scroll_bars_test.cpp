@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 using BarInput = std::function<void(QScrollBar&)>;
@@ -201,7 +203,7 @@ void ScrollBarsTest::inputMovesItsBarByOneStep()
     letEventLoopRun();
     std::vector<std::vector<CurvePoint>> curves;
     for (const char* series : {"Series1", "Series2", "Series3", "Series4", "Series5"})
-        curves.push_back(seriesNamed(form, series)->points());
+        curves.push_back(curveNamed(form, series));
     const double simTime = form.state().SimTime;
 
     QScrollBar* scrollBar = named<QScrollBar>(form, bar);
@@ -231,7 +233,7 @@ void ScrollBarsTest::inputMovesItsBarByOneStep()
     qDeleteAll(redraws);
     std::size_t i = 0;
     for (const char* series : {"Series1", "Series2", "Series3", "Series4", "Series5"})
-        QVERIFY2(samePoints(seriesNamed(form, series)->points(), curves[i++]), series);
+        QVERIFY2(samePoints(curveNamed(form, series), curves[i++]), series);
     QVERIFY(sameBits(form.state().SimTime, simTime));
 }
 

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+using namespace kymalo;
+
 using namespace kymalo::platform;
 
 namespace {

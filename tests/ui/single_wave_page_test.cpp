@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 constexpr int HintWakeUpMs = 500;
@@ -491,10 +493,8 @@ void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
     QVERIFY(tick());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     const double timeAtFirstTick = mForm->state().SimTime;
-    const std::vector<CurvePoint> waveAtFirstTick =
-        seriesNamed<LineSeries>(*mForm, "Series3")->points();
-    const std::vector<CurvePoint> sourceAtFirstTick =
-        seriesNamed<PointSeries>(*mForm, "Series4")->points();
+    const std::vector<CurvePoint> waveAtFirstTick = curveNamed(*mForm, "Series3");
+    const std::vector<CurvePoint> sourceAtFirstTick = curveNamed(*mForm, "Series4");
 
     clock.AdvanceClock();
     QVERIFY(sameBits(timeAtFirstTick, clock.SimTime));
@@ -542,13 +542,13 @@ void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
     QVERIFY(tick());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     const double frozenTime = mForm->state().SimTime;
-    const std::vector<CurvePoint> wave = seriesNamed<LineSeries>(*mForm, "Series3")->points();
-    const std::vector<CurvePoint> source = seriesNamed<PointSeries>(*mForm, "Series4")->points();
+    const std::vector<CurvePoint> wave = curveNamed(*mForm, "Series3");
+    const std::vector<CurvePoint> source = curveNamed(*mForm, "Series4");
 
     QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
     QVERIFY(!tick());
     QCOMPARE(mForm->state().SimTime, frozenTime);
-    QVERIFY(seriesNamed<LineSeries>(*mForm, "Series3")->points() == wave);
+    QVERIFY(curveNamed(*mForm, "Series3") == wave);
 
     press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Right);
     press(named<QScrollBar>(*mForm, "scrollv"), Qt::Key_Right);
@@ -559,16 +559,15 @@ void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
     QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3.258 s"));
     QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0.307 Hz"));
     QCOMPARE(mForm->state().SimTime, frozenTime);
-    QVERIFY(seriesNamed<LineSeries>(*mForm, "Series3")->points() == wave);
-    QVERIFY(seriesNamed<PointSeries>(*mForm, "Series4")->points() == source);
+    QVERIFY(curveNamed(*mForm, "Series3") == wave);
+    QVERIFY(curveNamed(*mForm, "Series4") == source);
 
     // Start again: the clock goes on from where it stood, with the new values.
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     QVERIFY(tick());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     const double timeAtNextTick = mForm->state().SimTime;
-    const std::vector<CurvePoint> waveAtNextTick =
-        seriesNamed<LineSeries>(*mForm, "Series3")->points();
+    const std::vector<CurvePoint> waveAtNextTick = curveNamed(*mForm, "Series3");
 
     WaveState oneStepOn;
     oneStepOn.SimTime = frozenTime;

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 constexpr int TicksOfEachPage = 36'000;  // an hour of each page at ten ticks a second
@@ -77,16 +79,11 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
         interf(pair, right, left, sum);
         const QByteArray when =
             QByteArray("after tick ") + QByteArray::number(tick) + " of each page";
-        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series3")->points(), wave.points),
-                 when.constData());
-        QVERIFY2(samePoints(seriesNamed<PointSeries>(form, "Series4")->points(), source.points),
-                 when.constData());
-        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series1")->points(), right.points),
-                 when.constData());
-        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series2")->points(), left.points),
-                 when.constData());
-        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series5")->points(), sum.points),
-                 when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series3"), wave.points), when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series4"), source.points), when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series1"), right.points), when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series2"), left.points), when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series5"), sum.points), when.constData());
     };
 
     double singleTickTime = 0;

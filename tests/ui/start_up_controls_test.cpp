@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+using namespace kymalo;
+
 namespace {
 
 constexpr int HintShownMs = 2500;

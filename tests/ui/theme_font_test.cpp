@@ -5,6 +5,7 @@
 // every label whole, with its minus sign, exactly as they show them in the window's own font.
 #include "startup/application.h"
 #include "widgets/chart.h"
+#include "widgets/window_font.h"
 #include "window/unit1.h"
 #include "window_probe.h"
 
@@ -16,6 +17,8 @@
 
 #include <cstdio>
 #include <memory>
+
+using namespace kymalo;
 
 namespace {
 

@@ -29,9 +29,11 @@
 #include <utility>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
-constexpr int LastX = 1000;
+constexpr int LastMetre = 1000;
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
 const QColor Red{255, 0, 0};
@@ -51,8 +53,8 @@ bool holdsWholeRange(const ChartSeries& series)
 {
     if (series.count() != CurvePointCount)
         return false;
-    for (int i = 0; i <= LastX; ++i) {
-        if (series.point(i).x != i)
+    for (int i = 0; i <= LastMetre; ++i) {
+        if (series.point(i).x() != i)
             return false;
     }
     return true;
@@ -162,14 +164,11 @@ void TwoWavePageTest::verifyCurvesMatch(const TForm1& form, const WaveState& sta
     QVERIFY(holdsWholeRange(*seriesNamed<LineSeries>(form, "Series1")));
     QVERIFY(holdsWholeRange(*seriesNamed<LineSeries>(form, "Series2")));
     QVERIFY(holdsWholeRange(*seriesNamed<LineSeries>(form, "Series5")));
-    const std::string red =
-        firstDifference(seriesNamed<LineSeries>(form, "Series1")->points(), right.points);
+    const std::string red = firstDifference(curveNamed(form, "Series1"), right.points);
     QVERIFY2(red.empty(), ("Series1: " + red).c_str());
-    const std::string green =
-        firstDifference(seriesNamed<LineSeries>(form, "Series2")->points(), left.points);
+    const std::string green = firstDifference(curveNamed(form, "Series2"), left.points);
     QVERIFY2(green.empty(), ("Series2: " + green).c_str());
-    const std::string blue =
-        firstDifference(seriesNamed<LineSeries>(form, "Series5")->points(), sum.points);
+    const std::string blue = firstDifference(curveNamed(form, "Series5"), sum.points);
     QVERIFY2(blue.empty(), ("Series5: " + blue).c_str());
 }
 
@@ -389,14 +388,14 @@ void TwoWavePageTest::firstTickDrawsStandingWave()
 
     verifyCurvesMatchState(f);
     const ChartSeries& sum = *seriesNamed<LineSeries>(f, "Series5");
-    QVERIFY2(sum.point(0).y == 0, hex(sum.point(0).y).c_str());
-    for (int node = 50; node <= LastX; node += 50)
-        QVERIFY2(std::abs(sum.point(node).y) < 1e-12,
-                 ("x = " + std::to_string(node) + ": " + hex(sum.point(node).y)).c_str());
+    QVERIFY2(sum.point(0).y() == 0, hex(sum.point(0).y()).c_str());
+    for (int node = 50; node <= LastMetre; node += 50)
+        QVERIFY2(std::abs(sum.point(node).y()) < 1e-12,
+                 ("x = " + std::to_string(node) + ": " + hex(sum.point(node).y())).c_str());
     const long double t = f.state().SimTime;
     const double crest = static_cast<double>(40 * std::cos(2 * Pi * 30 * t / 100));
-    QVERIFY2(std::abs(sum.point(25).y - crest) < 1e-9,
-             (hex(sum.point(25).y) + " against " + hex(crest)).c_str());
+    QVERIFY2(std::abs(sum.point(25).y() - crest) < 1e-9,
+             (hex(sum.point(25).y()) + " against " + hex(crest)).c_str());
 }
 
 void TwoWavePageTest::eachTickRefillsCurvesFromState_data()
@@ -459,18 +458,18 @@ void TwoWavePageTest::startAndStop()
     QVERIFY(!named<QTimer>(f, "Timer1")->isActive());
     const int ticksWhenStopped = ticks.count();
     const double simTime = f.state().SimTime;
-    const std::vector<CurvePoint> red = seriesNamed<LineSeries>(f, "Series1")->points();
-    const std::vector<CurvePoint> green = seriesNamed<LineSeries>(f, "Series2")->points();
-    const std::vector<CurvePoint> sum = seriesNamed<LineSeries>(f, "Series5")->points();
+    const std::vector<CurvePoint> red = curveNamed(f, "Series1");
+    const std::vector<CurvePoint> green = curveNamed(f, "Series2");
+    const std::vector<CurvePoint> sum = curveNamed(f, "Series5");
 
     // A stopped timer has no tick to give.
     QVERIFY(!tickPairPage());
     QCOMPARE(ticks.count(), ticksWhenStopped);
     QVERIFY(f.state().SimTime == simTime);
     QCOMPARE(seriesNamed<LineSeries>(f, "Series1")->count(), CurvePointCount);
-    QVERIFY(samePoints(seriesNamed<LineSeries>(f, "Series1")->points(), red));
-    QVERIFY(samePoints(seriesNamed<LineSeries>(f, "Series2")->points(), green));
-    QVERIFY(samePoints(seriesNamed<LineSeries>(f, "Series5")->points(), sum));
+    QVERIFY(samePoints(curveNamed(f, "Series1"), red));
+    QVERIFY(samePoints(curveNamed(f, "Series2"), green));
+    QVERIFY(samePoints(curveNamed(f, "Series5"), sum));
 
     // Starting again goes on from the clock as it stands.
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace kymalo;
+
 class WebLinkTest : public QObject {
     Q_OBJECT
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the window tests look for outside the controls themselves: the controls by their names, the
 // error boxes the program opens, where a scroll bar's parts lie for a real mouse click, the event
 // loop run as it runs after a handler, and ticks that come when a test says so.
 #include "bits.h"
+#include "wave_sampling.h"
 #include "widgets/chart.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QTimerEvent>
+
+namespace kymalo {
 
 // A control of the window by its name in the code ("btn1", "scrolla", "Chart2" ...).
 template <typename Control = QWidget>
@@ -30,6 +34,21 @@ Series* seriesNamed(const QObject& window, const QString& name)
             return static_cast<Series*>(series);
     }
     return nullptr;
+}
+
+// A curve's points as the model's, to compare with what a sampler gives.
+inline std::vector<CurvePoint> curveOf(const ChartSeries& series)
+{
+    std::vector<CurvePoint> points;
+    points.reserve(series.points().size());
+    for (const QPointF& point : series.points())
+        points.push_back({point.x(), point.y()});
+    return points;
+}
+
+inline std::vector<CurvePoint> curveNamed(const QObject& window, const QString& name)
+{
+    return curveOf(*seriesNamed(window, name));
 }
 
 // The message boxes shown now: the program opens none but its error box.
@@ -124,3 +143,5 @@ private:
     QTimer& mTimer;
     bool mOpen = false;
 };
+
+}  // namespace kymalo

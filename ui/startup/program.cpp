@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/program.h"
 
 #include "platform/platform.h"
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <utility>
+
+namespace kymalo {
 
 namespace {
 
@@ -252,3 +255,5 @@ int runKymalo(int argc, char* argv[])
     Form1.show();
     return application.exec();
 }
+
+}  // namespace kymalo

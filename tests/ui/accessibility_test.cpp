@@ -26,7 +26,7 @@
 
 using namespace kymalo;
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -62,22 +62,11 @@ private:
     void pressStartStopKey();
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
     static QString accessibleName(QWidget* widget);
-
-    std::unique_ptr<TForm1> mForm;
 };
 
-void AccessibilityTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
-}
+void AccessibilityTest::init() { QVERIFY(openWindow(Until::Active)); }
 
-void AccessibilityTest::cleanup()
-{
-    closeErrorBoxes();
-    mForm.reset();
-}
+void AccessibilityTest::cleanup() { closeWindow(); }
 
 QWidget* AccessibilityTest::control(const QString& name) const
 {

@@ -80,7 +80,7 @@ QRect dotBounds(Chart& strip)
 
 }  // namespace
 
-class DrawingTest : public QObject {
+class DrawingTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -112,7 +112,6 @@ private slots:
 private:
     [[nodiscard]] bool openForm();
 
-    std::unique_ptr<TForm1> mForm;
     QPalette mStartPalette;
 };
 
@@ -122,17 +121,11 @@ void DrawingTest::initTestCase()
     mStartPalette = QApplication::palette();
 }
 
-bool DrawingTest::openForm()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    return QTest::qWaitForWindowExposed(mForm.get());
-}
+bool DrawingTest::openForm() { return openWindow(); }
 
 void DrawingTest::cleanup()
 {
-    mForm.reset();
-    closeErrorBoxes();
+    closeWindow();
     QLocale::setDefault(QLocale::system());
     QApplication::setPalette(mStartPalette);
 }

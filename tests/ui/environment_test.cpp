@@ -181,7 +181,7 @@ QList<Chart*> chartsDrawnAfterATick(TForm1& f)
 
 }  // namespace
 
-class EnvironmentTest : public QObject {
+class EnvironmentTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -198,7 +198,6 @@ private slots:
     void missingPreferredFontFallsBackAndIsNamed();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
 void EnvironmentTest::initTestCase()
@@ -207,16 +206,11 @@ void EnvironmentTest::initTestCase()
     configureApplication(*qApp);
 }
 
-void EnvironmentTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
-}
+void EnvironmentTest::init() { QVERIFY(openWindow()); }
 
 void EnvironmentTest::cleanup()
 {
-    mForm.reset();
+    closeWindow();
     const QStringList said = std::exchange(gMessages, {});
     QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
 }

@@ -45,27 +45,21 @@ bool onTheEdge(const QImage& image, int x, int y, int depth)
 
 }  // namespace
 
-class FocusMarkTest : public QObject {
+class FocusMarkTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { configureApplication(*qApp); }
     void init();
-    void cleanup() { mForm.reset(); }
+    void cleanup() { closeWindow(); }
 
     void focusIsMarkedAllRoundWithoutMovingAnything_data();
     void focusIsMarkedAllRoundWithoutMovingAnything();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
-void FocusMarkTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
-}
+void FocusMarkTest::init() { QVERIFY(openWindow(Until::Active)); }
 
 void FocusMarkTest::focusIsMarkedAllRoundWithoutMovingAnything_data()
 {

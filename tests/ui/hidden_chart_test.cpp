@@ -34,7 +34,7 @@ protected:
 
 }  // namespace
 
-class HiddenChartTest : public QObject {
+class HiddenChartTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -46,9 +46,8 @@ private slots:
 
 void HiddenChartTest::aChartNotShownAsksForNothing()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(openWindow());
+    TForm1& form = this->form();
     named<QTabWidget>(form, "PageControl1")->setCurrentWidget(named(form, "TabSheet2"));
     letEventLoopRun();
     auto* chart = named<Chart>(form, "Chart2");
@@ -122,9 +121,8 @@ void HiddenChartTest::aPageShownAgainHasItsLastTick()
     QFETCH(QStringList, seriesNames);
     QFETCH(QString, barName);
     QFETCH(bool, shown);
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(openWindow());
+    TForm1& form = this->form();
     auto* pages = named<QTabWidget>(form, "PageControl1");
     pages->setCurrentIndex(1 - page);
     letEventLoopRun();

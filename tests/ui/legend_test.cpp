@@ -45,13 +45,13 @@ private:
     int& mCount;
 };
 
-class LegendTest : public QObject {
+class LegendTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { configureApplication(*qApp); }
     void init();
-    void cleanup() { mForm.reset(); }
+    void cleanup() { closeWindow(); }
 
     void keysLeaveEveryLineInView_data();
     void keysLeaveEveryLineInView();
@@ -65,16 +65,13 @@ private:
     QString whatMoved() const;
     QImage shown() const { return named<QPlainTextEdit>(*mForm, "Memo1")->grab().toImage(); }
 
-    std::unique_ptr<TForm1> mForm;
     QImage mAtStart;
     int mLastLineTop = 0;
 };
 
 void LegendTest::init()
 {
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
+    QVERIFY(openWindow(Until::Active));
     named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(named(*mForm, "TabSheet2"));
     named<QPlainTextEdit>(*mForm, "Memo1")->setFocus(Qt::TabFocusReason);
     QVERIFY(named<QPlainTextEdit>(*mForm, "Memo1")->hasFocus());

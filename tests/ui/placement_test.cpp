@@ -5,13 +5,14 @@
 //   KYMALO_EXPECTED_DEVICE_CORNER=X,Y   KYMALO_EXPECTED_DEVICE_SIZE=WxH
 #include "startup/application.h"
 #include "window/unit1.h"
+#include "window_probe.h"
 
 #include <QWindow>
 #include <QtTest>
 
 using namespace kymalo;
 
-class PlacementTest : public QObject {
+class PlacementTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -21,9 +22,8 @@ private slots:
 
 void PlacementTest::opensAtItsPlaceInTheScreensPixels()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(openWindow());
+    TForm1& form = this->form();
     const QWindow& window = *form.windowHandle();
     const qreal ratio = window.devicePixelRatio();
     const QPoint corner = (QPointF(window.framePosition()) * ratio).toPoint();

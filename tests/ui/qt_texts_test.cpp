@@ -112,7 +112,7 @@ QStringList contextMenuEntries(QWidget* control)
 
 }  // namespace
 
-class QtTextsTest : public QObject {
+class QtTextsTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -128,21 +128,11 @@ private slots:
     void accessibleActionsAreFrench();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
-void QtTextsTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
-}
+void QtTextsTest::init() { QVERIFY(openWindow()); }
 
-void QtTextsTest::cleanup()
-{
-    closeErrorBoxes();
-    mForm.reset();
-}
+void QtTextsTest::cleanup() { closeWindow(); }
 
 void QtTextsTest::contextMenusAreFrench_data()
 {

@@ -42,13 +42,13 @@ QRect inWindow(const QWidget& part, const QWidget& window)
 
 }  // namespace
 
-class ScaledDrawingTest : public QObject {
+class ScaledDrawingTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup() { mForm.reset(); }
+    void cleanup() { closeWindow(); }
 
     void bevelsLieOnTheOutermostDevicePixels_data();
     void bevelsLieOnTheOutermostDevicePixels();
@@ -61,17 +61,13 @@ private slots:
 private:
     qreal scale() const { return mForm->devicePixelRatioF(); }
     QImage window() const { return pictureOf(*mForm); }
-
-    std::unique_ptr<TForm1> mForm;
 };
 
 void ScaledDrawingTest::initTestCase() { configureApplication(*qApp); }
 
 void ScaledDrawingTest::init()
 {
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QVERIFY(openWindow());
     QCOMPARE(window().width(), qRound(scale() * mForm->width()));
 }
 

@@ -74,7 +74,7 @@ QString description(QObject* object) { return accessible(object)->text(QAccessib
 
 }  // namespace
 
-class ScreenReaderTest : public QObject {
+class ScreenReaderTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -106,8 +106,6 @@ private:
         return found;
     }
     void showPage(int index);
-
-    std::unique_ptr<TForm1> mForm;
 };
 
 void ScreenReaderTest::initTestCase()
@@ -120,9 +118,7 @@ void ScreenReaderTest::initTestCase()
 
 void ScreenReaderTest::init()
 {
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QVERIFY(openWindow());
     // No window manager runs to hand the window the keyboard: the test does.
     QApplication::setActiveWindow(mForm.get());
     QTRY_VERIFY(mForm->isActiveWindow());
@@ -132,11 +128,7 @@ void ScreenReaderTest::init()
     Events.clear();
 }
 
-void ScreenReaderTest::cleanup()
-{
-    closeErrorBoxes();
-    mForm.reset();
-}
+void ScreenReaderTest::cleanup() { closeWindow(); }
 
 void ScreenReaderTest::showPage(int index)
 {
@@ -250,7 +242,6 @@ void ScreenReaderTest::refusedTimerIsNotAnnouncedAsStarted()
 
 void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
 {
-    TickGate ticks(*control<QTimer>("Timer2"));
     auto* wave = control("Chart2");
     auto* source = control("Chart3");
     QCOMPARE(description(wave),
@@ -266,8 +257,7 @@ void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
                             "entre -50 et 50 u, en mouvement."));
     Events.clear();
     for (int tick = 0; tick < 5; ++tick)
-        QVERIFY(ticks.tick());
-    letEventLoopRun();
+        QVERIFY(tickSingleWave());
     QCOMPARE(descriptionChanges(QStringLiteral("Chart2")), 0);
     QCOMPARE(descriptionChanges(QStringLiteral("Chart3")), 0);
 
@@ -277,7 +267,7 @@ void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
              QStringLiteral("Onde progressive vers la droite, en mouvement : amplitude 50 u, "
                             "longueur d'onde 120 m, vitesse 30 m/s. Élongation de -100 à 100 u le "
                             "long de x, de 0 à 1000 m."));
-    QVERIFY(ticks.tick());
+    QVERIFY(tickSingleWave());
 
     QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
     QCOMPARE(
@@ -303,10 +293,9 @@ void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
 void ScreenReaderTest::twoWaveChartFollowsItsBoxesAndItsBar()
 {
     showPage(1);
-    TickGate ticks(*control<QTimer>("Timer1"));
     auto* chart = control("Chart1");
     QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
-    QVERIFY(ticks.tick());
+    QVERIFY(tickTwoWaves());
     QVERIFY(description(chart).contains(QStringLiteral("La somme est une onde stationnaire")));
 
     control<QScrollBar>("scrolllb")->setValue(120);
@@ -314,7 +303,7 @@ void ScreenReaderTest::twoWaveChartFollowsItsBoxesAndItsBar()
         QStringLiteral("La somme n'est pas une onde stationnaire : les longueurs d'onde diffèrent "
                        "(100 m et 120 m), elle n'a pas de nœuds fixes.")));
     Events.clear();
-    QVERIFY(ticks.tick());
+    QVERIFY(tickTwoWaves());
     QCOMPARE(descriptionChanges(QStringLiteral("Chart1")), 0);
 
     // A box shows or hides its curve at once, running or not.

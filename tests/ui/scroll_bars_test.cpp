@@ -79,13 +79,13 @@ bool sameState(const WaveState& a, const WaveState& b)
 
 Q_DECLARE_METATYPE(BarInput)
 
-class ScrollBarsTest : public QObject {
+class ScrollBarsTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { configureApplication(*qApp); }
     void init();
-    void cleanup() { mForm.reset(); }
+    void cleanup() { closeWindow(); }
 
     void inputMovesItsBarByOneStep_data();
     void inputMovesItsBarByOneStep();
@@ -93,15 +93,9 @@ private slots:
     void inputBeyondAnEndRunsNoHandler();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
-void ScrollBarsTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
-}
+void ScrollBarsTest::init() { QVERIFY(openWindow(Until::Active)); }
 
 void ScrollBarsTest::inputMovesItsBarByOneStep_data()
 {

@@ -46,7 +46,7 @@ void press(QScrollBar* bar, Qt::Key key, int times = 1)
 
 }  // namespace
 
-class SingleWavePageTest : public QObject {
+class SingleWavePageTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -84,13 +84,6 @@ private slots:
     void keepsTickingBehindTheOtherPage();
 
 private:
-    [[nodiscard]] bool openForm();
-    // One tick of Timer2 as the event loop would deliver it, and the redraw that follows.
-    [[nodiscard]] bool tick();
-
-    std::unique_ptr<TForm1> mForm;
-    std::unique_ptr<TickGate> mSingleTicks;
-    std::unique_ptr<TickGate> mPairTicks;
     QLocale mStartLocale;
 };
 
@@ -100,36 +93,15 @@ void SingleWavePageTest::initTestCase()
     mStartLocale = QLocale();
 }
 
-bool SingleWavePageTest::openForm()
-{
-    mSingleTicks.reset();
-    mPairTicks.reset();
-    mForm = std::make_unique<TForm1>();
-    mSingleTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer2"));
-    mPairTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer1"));
-    mForm->show();
-    return QTest::qWaitForWindowActive(mForm.get());
-}
-
-bool SingleWavePageTest::tick()
-{
-    const bool ticked = mSingleTicks->tick();
-    letEventLoopRun();
-    return ticked;
-}
-
 void SingleWavePageTest::init()
 {
-    QVERIFY(openForm());
+    QVERIFY(openWindow(Until::Active));
     QVERIFY(openErrorBoxes().isEmpty());
 }
 
 void SingleWavePageTest::cleanup()
 {
-    mSingleTicks.reset();
-    mPairTicks.reset();
-    mForm.reset();
-    closeErrorBoxes();
+    closeWindow();
     QLocale::setDefault(mStartLocale);
 }
 
@@ -226,7 +198,7 @@ void SingleWavePageTest::chartsStayEmptyUntilTheFirstTick()
     press(named<QScrollBar>(*mForm, "scrollv"), Qt::Key_Right);
     press(named<QScrollBar>(*mForm, "scrolla"), Qt::Key_Down);
     QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
-    QVERIFY(!tick());
+    QVERIFY(!tickSingleWave());
     QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), 0);
     QCOMPARE(seriesNamed<PointSeries>(*mForm, "Series4")->count(), 0);
     QCOMPARE(mForm->state().SimTime, 0.0);
@@ -438,7 +410,7 @@ void SingleWavePageTest::decimalSeparatorFollowsALocaleChange()
 void SingleWavePageTest::decimalSeparatorIsReadAtStartUp()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QVERIFY(openForm());
+    QVERIFY(openWindow(Until::Active));
     // The fixed start-up texts do not follow the settings.
     QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3.3 s"));
     QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0,3 Hz"));
@@ -490,7 +462,7 @@ void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
     letEventLoopRun();
     QVERIFY(sameBits(mForm->state().SimTime, clock.SimTime));
     QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), 0);
-    QVERIFY(tick());
+    QVERIFY(tickSingleWave());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     const double timeAtFirstTick = mForm->state().SimTime;
     const std::vector<CurvePoint> waveAtFirstTick = curveNamed(*mForm, "Series3");
@@ -525,7 +497,7 @@ void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
 
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     for (int i = 0; i < Ticks; ++i)
-        QVERIFY(tick());
+        QVERIFY(tickSingleWave());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     // Any further redraw that was asked for comes now.
     letEventLoopRun();
@@ -539,14 +511,14 @@ void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
 void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
 {
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
-    QVERIFY(tick());
+    QVERIFY(tickSingleWave());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     const double frozenTime = mForm->state().SimTime;
     const std::vector<CurvePoint> wave = curveNamed(*mForm, "Series3");
     const std::vector<CurvePoint> source = curveNamed(*mForm, "Series4");
 
     QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
-    QVERIFY(!tick());
+    QVERIFY(!tickSingleWave());
     QCOMPARE(mForm->state().SimTime, frozenTime);
     QVERIFY(curveNamed(*mForm, "Series3") == wave);
 
@@ -564,7 +536,7 @@ void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
 
     // Start again: the clock goes on from where it stood, with the new values.
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
-    QVERIFY(tick());
+    QVERIFY(tickSingleWave());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     const double timeAtNextTick = mForm->state().SimTime;
     const std::vector<CurvePoint> waveAtNextTick = curveNamed(*mForm, "Series3");
@@ -590,7 +562,7 @@ void SingleWavePageTest::keepsTickingBehindTheOtherPage()
              named(*mForm, "TabSheet2"));
 
     for (int i = 0; i < Ticks; ++i)
-        QVERIFY(tick());
+        QVERIFY(tickSingleWave());
     QVERIFY(named<QTimer>(*mForm, "Timer2")->isActive());
     WaveState clock;
     for (int i = 0; i < Ticks; ++i)

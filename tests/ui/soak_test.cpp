@@ -36,7 +36,7 @@ constexpr double ClockAfterAllTheTicks = 0x1.c200000002534p+12;   // 72 000 step
 
 }  // namespace
 
-class SoakTest : public QObject {
+class SoakTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -48,11 +48,10 @@ void SoakTest::initTestCase() { configureApplication(*qApp); }
 
 void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    TickGate singleTicks(*named<QTimer>(form, "Timer2"));
-    TickGate pairTicks(*named<QTimer>(form, "Timer1"));
+    QVERIFY(openWindow());
+    TForm1& form = this->form();
+    TickGate& singleTicks = singleWaveTicks();
+    TickGate& pairTicks = twoWaveTicks();
     const qsizetype objectsAtStart = form.findChildren<QObject*>().size();
     const qsizetype windowsAtStart = QApplication::topLevelWidgets().size();
 

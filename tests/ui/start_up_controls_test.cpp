@@ -45,7 +45,7 @@ QString textOf(const QWidget* control)
 
 }  // namespace
 
-class StartUpControlsTest : public QObject {
+class StartUpControlsTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -54,15 +54,12 @@ private slots:
     void startUpControls();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
 void StartUpControlsTest::initTestCase()
 {
     configureApplication(*qApp);
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QVERIFY(openWindow());
 }
 
 void StartUpControlsTest::startUpControls_data()

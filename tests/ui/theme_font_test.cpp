@@ -32,7 +32,7 @@ QImage pictureOf(QWidget& widget)
 
 }  // namespace
 
-class ThemeFontTest : public QObject {
+class ThemeFontTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -41,15 +41,12 @@ private slots:
     void axisLabelsAreInTheWindowsFont();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
 void ThemeFontTest::initTestCase()
 {
     configureApplication(*qApp);
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QVERIFY(openWindow());
     // The theme's font arrives from the event loop; without it the test proves nothing.
     QTRY_VERIFY2(QApplication::font().family() == ThemeFamily,
                  "qt6ct did not make its font the application's (is qt6ct installed?)");

@@ -71,7 +71,7 @@ void clickBox(QCheckBox* box)
 
 }  // namespace
 
-class TwoWavePageTest : public QObject {
+class TwoWavePageTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -98,29 +98,17 @@ private slots:
     void switchingTabsStartsAndStopsNothing();
 
 private:
-    TForm1& form() { return *mForm; }
-    // One tick of a page's timer as the event loop would deliver it, and the redraw that follows.
-    bool tickPairPage();
-    bool tickSinglePage();
     // The three curves as interf gives them for the window's present state, or for another.
     static void verifyCurvesMatchState(const TForm1& form);
     static void verifyCurvesMatch(const TForm1& form, const WaveState& state);
-
-    std::unique_ptr<TForm1> mForm;
-    std::unique_ptr<TickGate> mPairTicks;
-    std::unique_ptr<TickGate> mSingleTicks;
 };
 
 void TwoWavePageTest::initTestCase() { configureApplication(*qApp); }
 
 void TwoWavePageTest::init()
 {
-    mForm = std::make_unique<TForm1>();
+    QVERIFY(openWindow());
     QVERIFY(openErrorBoxes().isEmpty());
-    mPairTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer1"));
-    mSingleTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer2"));
-    form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
     named<QTabWidget>(form(), "PageControl1")->setCurrentWidget(named(form(), "TabSheet2"));
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
@@ -129,25 +117,8 @@ void TwoWavePageTest::init()
 
 void TwoWavePageTest::cleanup()
 {
-    mPairTicks.reset();
-    mSingleTicks.reset();
-    mForm.reset();
-    closeErrorBoxes();
+    closeWindow();
     letEventLoopRun();
-}
-
-bool TwoWavePageTest::tickPairPage()
-{
-    const bool ticked = mPairTicks->tick();
-    letEventLoopRun();
-    return ticked;
-}
-
-bool TwoWavePageTest::tickSinglePage()
-{
-    const bool ticked = mSingleTicks->tick();
-    letEventLoopRun();
-    return ticked;
 }
 
 void TwoWavePageTest::verifyCurvesMatchState(const TForm1& form)
@@ -278,7 +249,7 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
     TForm1& f = form();
     if (running) {
         QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
-        QVERIFY(tickPairPage());
+        QVERIFY(tickTwoWaves());
     }
     QCheckBox* const boxes[] = {nullptr, named<QCheckBox>(f, "chw1"), named<QCheckBox>(f, "chw2"),
                                 named<QCheckBox>(f, "chw3")};
@@ -302,7 +273,7 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
     if (running) {
         // Hidden or not, every curve follows the clock, so a box checked again shows it as it is
         // now.
-        QVERIFY(tickPairPage());
+        QVERIFY(tickTwoWaves());
         verifyCurvesMatchState(f);
     } else {
         for (const ChartSeries* series :
@@ -380,7 +351,7 @@ void TwoWavePageTest::firstTickDrawsStandingWave()
     TForm1& f = form();
     QSignalSpy redraws(named<Chart>(f, "Chart1"), &Chart::redrawn);
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
-    QVERIFY(tickPairPage());
+    QVERIFY(tickTwoWaves());
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     letEventLoopRun();
     QCOMPARE(redraws.count(), 1);
@@ -451,7 +422,7 @@ void TwoWavePageTest::startAndStop()
     QCOMPARE(ticks.count(), 0);
     QCOMPARE(seriesNamed<LineSeries>(f, "Series5")->count(), 0);
 
-    QVERIFY(tickPairPage());
+    QVERIFY(tickTwoWaves());
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QVERIFY(!named<QToolButton>(f, "btn2")->isChecked());
     QCOMPARE(named<QToolButton>(f, "btn2")->text(), QStringLiteral("Start"));
@@ -463,7 +434,7 @@ void TwoWavePageTest::startAndStop()
     const std::vector<CurvePoint> sum = curveNamed(f, "Series5");
 
     // A stopped timer has no tick to give.
-    QVERIFY(!tickPairPage());
+    QVERIFY(!tickTwoWaves());
     QCOMPARE(ticks.count(), ticksWhenStopped);
     QVERIFY(f.state().SimTime == simTime);
     QCOMPARE(seriesNamed<LineSeries>(f, "Series1")->count(), CurvePointCount);
@@ -473,7 +444,7 @@ void TwoWavePageTest::startAndStop()
 
     // Starting again goes on from the clock as it stands.
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
-    QVERIFY(tickPairPage());
+    QVERIFY(tickTwoWaves());
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QVERIFY(f.state().SimTime > simTime);
     verifyCurvesMatchState(f);
@@ -510,11 +481,11 @@ void TwoWavePageTest::bothPagesShareTheClock()
 
     // One tick of each, in the order the pages were started.
     if (twoWavePageFirst) {
-        QVERIFY(tickPairPage());
-        QVERIFY(tickSinglePage());
+        QVERIFY(tickTwoWaves());
+        QVERIFY(tickSingleWave());
     } else {
-        QVERIFY(tickSinglePage());
-        QVERIFY(tickPairPage());
+        QVERIFY(tickSingleWave());
+        QVERIFY(tickTwoWaves());
     }
     const double simTime = f.state().SimTime;
     QCOMPARE(pairTicks.count(), 1);

@@ -7,6 +7,7 @@
 #include "bits.h"
 #include "wave_sampling.h"
 #include "widgets/chart.h"
+#include "window/unit1.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +16,9 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QtTest>
+
+#include <memory>
 
 namespace kymalo {
 
@@ -142,6 +146,60 @@ protected:
 private:
     QTimer& mTimer;
     bool mOpen = false;
+};
+
+// The window as most tests meet it: made with both timers' own ticks held back, so that each tick
+// comes when the test sends it, then shown, and waited for.
+class WindowFixture {
+protected:
+    // How far to wait: until the window is on the screen, or until it also holds the keyboard (for
+    // a test that types).
+    enum class Until { Exposed, Active };
+
+    // False when the window did not come in time.
+    [[nodiscard]] bool openWindow(Until until = Until::Exposed)
+    {
+        closeWindow();
+        mForm = std::make_unique<TForm1>();
+        mSingleWaveTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer2"));
+        mTwoWaveTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer1"));
+        mForm->show();
+        return until == Until::Active ? QTest::qWaitForWindowActive(mForm.get())
+                                      : QTest::qWaitForWindowExposed(mForm.get());
+    }
+
+    // The error boxes the window opened go with it.
+    void closeWindow()
+    {
+        mSingleWaveTicks.reset();
+        mTwoWaveTicks.reset();
+        mForm.reset();
+        closeErrorBoxes();
+    }
+
+    // A tick of a page's timer as the event loop delivers it, and the redraw that follows; false
+    // while the timer is off or was refused.
+    [[nodiscard]] bool tickSingleWave() { return tickAndRedraw(*mSingleWaveTicks); }
+    [[nodiscard]] bool tickTwoWaves() { return tickAndRedraw(*mTwoWaveTicks); }
+
+    // The same without the redraw, for a test that lets many ticks pass before it looks.
+    TickGate& singleWaveTicks() const { return *mSingleWaveTicks; }
+    TickGate& twoWaveTicks() const { return *mTwoWaveTicks; }
+
+    TForm1& form() const { return *mForm; }
+
+    std::unique_ptr<TForm1> mForm;
+
+private:
+    static bool tickAndRedraw(TickGate& gate)
+    {
+        const bool ticked = gate.tick();
+        letEventLoopRun();
+        return ticked;
+    }
+
+    std::unique_ptr<TickGate> mSingleWaveTicks;
+    std::unique_ptr<TickGate> mTwoWaveTicks;
 };
 
 }  // namespace kymalo

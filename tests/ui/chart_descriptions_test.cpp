@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a pupil who cannot see the charts is told they show: each text spelled out in full, for the
 // states a lesson goes through.
 #include "window/chart_descriptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window draws, looked at in its pixels: the charts' bevels, frames, axis ends and labels,
 // the curves and the source dot, and the backgrounds around them. The ticks are the handlers
 // called directly, as the other page tests do when no timer matters.

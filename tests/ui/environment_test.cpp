@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on machines other than ours: another or an unknown locale, a screen scaled by 1.5 or
 // 2, a desktop without the preferred font. The same checks run under each; the environment comes
 // from the test's registration, which also says what to expect of it:

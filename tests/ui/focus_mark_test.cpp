@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A keyboard user sees where the keys act: a focused scroll bar, or the focused legend, is marked
 // all round its edge, and the mark moves nothing and covers nothing inside the edge.
 #include "startup/application.h"

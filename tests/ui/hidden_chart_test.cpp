@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chart that is not shown costs nothing at a tick: its page ticks on behind the other one, its
 // points are refilled, and yet nothing is posted to it, nothing repainted; shown again, it is
 // painted whole at once, with the points of the last tick. Those points are computed only once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legend of the two-wave page shows its eleven lines from the first, whatever is pressed,
 // wheeled or dragged over it; its text can still be selected and copied.
 #include "startup/application.h"

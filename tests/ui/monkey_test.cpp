@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A class of pupils clicking at random: a seeded stream of real input (clicks and drags on the
 // bars, their arrows and troughs, keys on whatever holds the focus, the Start/Stop buttons, the
 // boxes, the tabs, anywhere in the window) mixed with ticks of the running pages. After every step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number texts of the window: the readouts' "0.000" and the axis labels' "#,##0.###".
 #include "widgets/number_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window opens away from X11, in the screen's own pixels: its corner at (401, 200), or
 // as near as the platform's grid of positions allows at the scale the run gives, and its size the
 // client area's, scaled. Moving the window by (401, 200) in Qt's own pixels would put the corner

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts that Qt draws or says by itself (the context menus of the legend and of the scroll
 // bars, the error box, the tab bar's hidden scroll buttons, the actions a screen reader offers) are
 // French like every text of the program, whatever the locale it starts under: the registrations

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window draws on a scaled screen (a projector, a 4K screen), looked at in its device
 // pixels: a line of the layout is one layout pixel wide, however many device pixels that is. The
 // curves are one layout pixel thick, hang together where they are steep and follow the device's

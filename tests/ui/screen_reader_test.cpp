@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told as the lesson goes on, by the accessibility events Qt hands to it
 // and the texts it reads back: a bar's value with what it changed, Start and Stop wherever the
 // focus is, what each chart shows (changed by a bar, a box or Start/Stop, never by a tick), the

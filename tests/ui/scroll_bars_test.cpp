@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four scroll bars under every input a user has: keys, the arrows, the trough, the slider's
 // own steps. Each moves its bar by one step (Home and End to the ends), writes its field, rewrites
 // its texts at once and redraws nothing; at an end, an input beyond it runs no handler at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/session_bus.h"
 
 #include "variables_and_sockets.h"

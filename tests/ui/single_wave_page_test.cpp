@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-wave page driven as a pupil drives it: keys and clicks on the bars, the Start/Stop
 // button, and the ticks of its timer. The ticks are sent by the test (a TickGate holds back the
 // timers' own), so that what is checked never depends on the speed of the machine; one test lets

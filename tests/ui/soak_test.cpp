@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole lesson of both pages running: 36 000 ticks of each, down the timers' own road, after
 // which the clock and every curve must still be exactly where the model puts them, and no curve may
 // have grown.

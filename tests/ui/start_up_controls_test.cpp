@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control of both pages as the window opens: where it lies and how large it is, what it
 // says, whether it takes the keyboard focus, its tooltip and its text colour. A label sizes itself
 // to its text, which must come close to the stored width and leave its neighbours alone.

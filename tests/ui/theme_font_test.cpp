@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts' labels are in the window's font whatever font the desktop's theme gives programs.
 // The test runs under the qt6ct platform theme with a configuration of its own that sets a large
 // serif font: qt6ct makes it the application's font once the event loop runs, after the window

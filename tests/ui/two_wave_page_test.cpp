@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-wave page driven as a pupil drives it: clicks, keys and ticks on the offscreen platform.
 // The ticks are sent by the test (a TickGate holds back the timers' own), so that what is checked
 // never depends on the speed of the machine; one test lets the real timer tick.

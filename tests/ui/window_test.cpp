@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the program opens it, and the error box through which every handler reports.
 #include "startup/application.h"
 #include "widgets/chart.h"

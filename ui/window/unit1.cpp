@@ -66,9 +66,9 @@ TForm1::TForm1(QWidget* parent)
     PageControl1->setGeometry(PageControlGeometry);
     PageControl1->setUsesScrollButtons(false);
     TabSheet1 = new SingleWavePage(mState);
+    PageControl1->addTab(TabSheet1, TabSheet1->caption());
     TabSheet2 = new TwoWavePage(mState);
-    for (AnimationPage* page : std::initializer_list<AnimationPage*>{TabSheet1, TabSheet2})
-        PageControl1->addTab(page, page->caption());
+    PageControl1->addTab(TabSheet2, TabSheet2->caption());
     PageControl1->setCurrentWidget(TabSheet1);
     if (platform::drawsOwnFrame())
         drawOwnFrame(*this, *PageControl1);
@@ -105,8 +105,10 @@ void TForm1::describeWindow()
 
     mAnnouncer = new Announcer(this);
     describe(mAnnouncer, QStringLiteral("Annonces de l'animation"));
-    for (AnimationPage* page : std::initializer_list<AnimationPage*>{TabSheet1, TabSheet2})
-        connect(page, &AnimationPage::announcement, mAnnouncer, &Announcer::announce);
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        if (auto* page = qobject_cast<AnimationPage*>(PageControl1->widget(index)))
+            connect(page, &AnimationPage::announcement, mAnnouncer, &Announcer::announce);
+    }
 }
 
 // The Start/Stop buttons take no keyboard focus, so without this key the keyboard could start

@@ -11,9 +11,11 @@ gtest_discover_tests(model_tests DISCOVERY_MODE PRE_TEST)
 
 # The correctly rounded sine against MPFR at high precision; where long double is the x87 format,
 # every operation against the processor's.
-add_executable(extended_tests model/extended_sine_test.cpp)
+# The table of the arithmetic's edge cases holds on every processor, and there against the x87 too.
+add_executable(extended_tests model/extended_sine_test.cpp model/extended_boundaries_test.cpp)
 if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
   target_sources(extended_tests PRIVATE model/extended_test.cpp)
+  target_compile_definitions(extended_tests PRIVATE KYMALO_X87_ORACLE)
 endif()
 target_link_libraries(extended_tests PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
                       PkgConfig::MPFR PkgConfig::GMP GTest::gtest_main)

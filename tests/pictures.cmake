@@ -2,7 +2,9 @@
 # source (the Release build, for the sanitizer build with the other extended arithmetic): the
 # pictures must be the same pixel for pixel.
 kymalo_window_test_program(page_pictures)
-if(KYMALO_REFERENCE_BUILD)
+# A Windows build draws its texts in the font Windows has (MS Sans Serif), and its pictures are not
+# those of the Linux build.
+if(KYMALO_REFERENCE_BUILD AND NOT WIN32)
   add_test(NAME same_pictures_as_reference
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/same_pictures.sh ${KYMALO_REFERENCE_BUILD}/tests/page_pictures
                    $<TARGET_FILE:page_pictures>)

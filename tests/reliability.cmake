@@ -33,9 +33,14 @@ function(kymalo_environment_case name)
     list(APPEND unset_locale "LC_ALL=unset:")
   endif()
   add_test(NAME environment_${name} COMMAND environment_test)
-  add_test(NAME program_runs_${name}
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)
-  set_tests_properties(environment_${name} program_runs_${name} PROPERTIES
+  set(tests environment_${name})
+  # The real program, run by a script that reads what it says on a Linux desktop.
+  if(NOT WIN32)
+    add_test(NAME program_runs_${name}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)
+    list(APPEND tests program_runs_${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${KYMALO_PLAIN_ENVIRONMENT};${ARGN}"
     ENVIRONMENT_MODIFICATION "${unset_locale}"
     LABELS environment)
@@ -58,6 +63,10 @@ kymalo_environment_case(arabic_locale LC_ALL=ar_EG.UTF-8 KYMALO_EXPECTED_DECIMAL
 kymalo_environment_case(without_freesans LC_ALL=C.UTF-8 FONTCONFIG_FILE=${KYMALO_NO_FREESANS_CONFIG}
                         KYMALO_MISSING_FONT=FreeSans
                         "KYMALO_EXPECTED_MESSAGE=^kymalo: the font FreeSans was not found: the texts are drawn in [^ ].* instead\\. Install the package fonts-freefont-ttf\\.$")
+# What follows is the real program on Linux desktops, and what it leaves on them.
+if(WIN32)
+  return()
+endif()
 # Without any font every text is empty boxes; the program still runs, and says why.
 add_test(NAME program_runs_without_fonts
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)

@@ -36,4 +36,10 @@ bool drawsOwnFrame();
 // Hands a web address to the desktop's default browser; true when the desktop took it.
 bool openAddress(const QString& address);
 
+// The font family the window's texts are drawn in where the system has it: the classic dialog
+// font itself, or the one that comes closest to its widths. And what the user can do when it is
+// missing, as a sentence.
+QString preferredFontFamily();
+QString missingFontRemedy();
+
 }  // namespace kymalo::platform

@@ -77,4 +77,9 @@ bool drawsOwnFrame()
 // The desktop's own URL opener starts the browser: no shell, no command line built from text.
 bool openAddress(const QString& address) { return QDesktopServices::openUrl(QUrl(address)); }
 
+// At 11 pixels it comes closest to the widths of the classic 8-point dialog font.
+QString preferredFontFamily() { return QStringLiteral("FreeSans"); }
+
+QString missingFontRemedy() { return QStringLiteral("Install the package fonts-freefont-ttf."); }
+
 }  // namespace kymalo::platform

@@ -1,5 +1,7 @@
 #include "startup/application.h"
 
+#include "platform/platform.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontInfo>
@@ -16,8 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString PreferredFamily = QStringLiteral("FreeSans");
 
 // The pixel layout was made for one set of control metrics; Fusion gives the same metrics on every
 // desktop. Tooltips wake after 500 ms, sooner than Qt's usual 700.
@@ -96,17 +96,19 @@ void useQtsFrenchTexts(QApplication& application)
 
 QFont windowFont()
 {
-    // The layout gives each text the width the classic 8-point dialog font needed. FreeSans at 11
-    // pixels comes closest to it; a wider stand-in (where FreeSans is missing) would push texts out
-    // of their boxes, so it is taken a pixel smaller until one of the longest texts fits again.
+    // The layout gives each text the width the classic 8-point dialog font needed: the system's
+    // preferred family at 11 pixels is that font or comes closest to it; a wider stand-in (where
+    // it is missing) would push texts out of their boxes, so it is taken a pixel smaller until one
+    // of the longest texts fits again.
     constexpr int PixelSize = 11;
     constexpr int SmallestPixelSize = 8;
     const QString probe = QStringLiteral("Longueur d'onde: 100 m");
     constexpr int ProbeWidth = 117;  // its stored width, and the two pixels FreeSans needs more
 
     QFont font;
-    font.setFamilies({PreferredFamily, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("Helvetica"), QStringLiteral("Sans Serif")});
+    font.setFamilies({kymalo::platform::preferredFontFamily(), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                      QStringLiteral("Sans Serif")});
     font.setPixelSize(PixelSize);
     while (font.pixelSize() > SmallestPixelSize
            && QFontMetrics(font).horizontalAdvance(probe) > ProbeWidth)
@@ -136,9 +138,9 @@ QString fontWarning()
         return QStringLiteral("no font was found, so every text of the window shows as empty "
                               "boxes. Install the package fonts-freefont-ttf, or mend the font "
                               "configuration.");
-    if (used.compare(PreferredFamily, Qt::CaseInsensitive) == 0)
+    const QString preferred = kymalo::platform::preferredFontFamily();
+    if (used.compare(preferred, Qt::CaseInsensitive) == 0)
         return {};
-    return QStringLiteral("the font %1 was not found: the texts are drawn in %2 instead. "
-                          "Install the package fonts-freefont-ttf.")
-        .arg(PreferredFamily, used);
+    return QStringLiteral("the font %1 was not found: the texts are drawn in %2 instead. %3")
+        .arg(preferred, used, kymalo::platform::missingFontRemedy());
 }

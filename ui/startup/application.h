@@ -11,7 +11,8 @@ void configureApplication(QApplication& application);
 // The window's font: a sans serif close to the classic 8-point dialog font, 11 pixels high.
 QFont windowFont();
 
-// What the user must hear of the fonts once the application is configured: empty where FreeSans,
-// the font the layout was made with and the package depends on, is found; else that another font
-// stands in for it, or that there is no font at all, so that every text shows as empty boxes.
+// What the user must hear of the fonts once the application is configured: empty where the
+// system's preferred family is found (FreeSans, which the Debian package depends on; MS Sans Serif
+// on Windows); else that another font stands in for it, and what to do, or that there is no font at
+// all, so that every text shows as empty boxes.
 QString fontWarning();

@@ -34,7 +34,8 @@ function(kymalo_environment_case name)
   endif()
   add_test(NAME environment_${name} COMMAND environment_test)
   set(tests environment_${name})
-  # The real program, run by a script that reads what it says on a Linux desktop.
+  # The real program, run by a script that reads what it says on a Linux desktop; a window program
+  # of Windows says nothing on stderr.
   if(NOT WIN32)
     add_test(NAME program_runs_${name}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)
@@ -46,6 +47,16 @@ function(kymalo_environment_case name)
     LABELS environment)
 endfunction()
 
+# Windows takes its locale from the user's settings, not from these variables, and has none of the
+# fonts the cases below hide; under Wine its preferred font, Microsoft Sans Serif, is missing
+# (it is not free): the window makes do with Wine's Tahoma, at every scale.
+if(WIN32)
+  set(missing_font "KYMALO_MISSING_FONT=Microsoft Sans Serif")
+  kymalo_environment_case(wine ${missing_font})
+  kymalo_environment_case(wine_scale_1_5 QT_SCALE_FACTOR=1.5 KYMALO_EXPECTED_SCALE=1.5 ${missing_font})
+  kymalo_environment_case(wine_scale_2 QT_SCALE_FACTOR=2 KYMALO_EXPECTED_SCALE=2 ${missing_font})
+  return()
+endif()
 # Qt reads a locale from these variables with data of its own, so no locale needs to be generated.
 kymalo_environment_case(unknown_locale LANG=xx_YY KYMALO_EXPECTED_DECIMAL_POINT=. KYMALO_EXPECTED_GROUP_SEPARATOR=,)
 kymalo_environment_case(c_locale LC_ALL=C KYMALO_EXPECTED_DECIMAL_POINT=. KYMALO_EXPECTED_GROUP_SEPARATOR=,)
@@ -63,10 +74,6 @@ kymalo_environment_case(arabic_locale LC_ALL=ar_EG.UTF-8 KYMALO_EXPECTED_DECIMAL
 kymalo_environment_case(without_freesans LC_ALL=C.UTF-8 FONTCONFIG_FILE=${KYMALO_NO_FREESANS_CONFIG}
                         KYMALO_MISSING_FONT=FreeSans
                         "KYMALO_EXPECTED_MESSAGE=^kymalo: the font FreeSans was not found: the texts are drawn in [^ ].* instead\\. Install the package fonts-freefont-ttf\\.$")
-# What follows is the real program on Linux desktops, and what it leaves on them.
-if(WIN32)
-  return()
-endif()
 # Without any font every text is empty boxes; the program still runs, and says why.
 add_test(NAME program_runs_without_fonts
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)

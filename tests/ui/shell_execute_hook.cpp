@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The hook replaces the address of ShellExecuteW in this program's own import table, the one every
 // call of the program's code goes through, before main() runs. A program in which the hook cannot
-// be put in place stops at once rather than run tests that would reach the real shell.
+// be written stops at once rather than run tests that would reach the real shell.
 #include "shell_execute_hook.h"
 
 #include <qt_windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <shellapi.h>
 #include <utility>
 
 namespace shell_execute_hook {
@@ -32,8 +32,8 @@ HINSTANCE WINAPI recordingShellExecute(HWND owner, const wchar_t* verb, const wc
                                        const wchar_t* parameters, const wchar_t* directory,
                                        int showCommand)
 {
-    recorded().append({owner, text(verb), text(file), parameters != nullptr, directory != nullptr,
-                       showCommand});
+    recorded().append(
+        {owner, text(verb), text(file), parameters != nullptr, directory != nullptr, showCommand});
     if (Listener)
         Listener(recorded().last());
     return reinterpret_cast<HINSTANCE>(Answer);
@@ -60,14 +60,18 @@ void** importSlot(const char* library, FARPROC target)
     return nullptr;
 }
 
+// A program that does not import ShellExecuteW (one that links no part of the window that opens
+// the link) cannot reach the shell, and has nothing to replace.
 struct Installer {
     Installer()
     {
         const FARPROC real = GetProcAddress(LoadLibraryW(L"shell32.dll"), "ShellExecuteW");
         void** slot = real != nullptr ? importSlot("shell32.dll", real) : nullptr;
+        if (slot == nullptr)
+            return;
         DWORD protection = 0;
-        if (slot == nullptr || !VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection)) {
-            std::fprintf(stderr, "shell_execute_hook: ShellExecuteW is not in the import table\n");
+        if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection)) {
+            std::fprintf(stderr, "shell_execute_hook: the import table cannot be written\n");
             std::abort();
         }
         *slot = reinterpret_cast<void*>(&recordingShellExecute);
@@ -84,6 +88,9 @@ void clear() { recorded().clear(); }
 
 void answerWith(std::intptr_t value) { Answer = value; }
 
-void onCall(std::function<void(const ShellExecuteCall&)> listener) { Listener = std::move(listener); }
+void onCall(std::function<void(const ShellExecuteCall&)> listener)
+{
+    Listener = std::move(listener);
+}
 
 }  // namespace shell_execute_hook

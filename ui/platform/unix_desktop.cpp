@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -77,8 +78,12 @@ bool drawsOwnFrame()
 // The desktop's own URL opener starts the browser: no shell, no command line built from text.
 bool openAddress(const QString& address) { return QDesktopServices::openUrl(QUrl(address)); }
 
-// At 11 pixels it comes closest to the widths of the classic 8-point dialog font.
-QString preferredFontFamily() { return QStringLiteral("FreeSans"); }
+// FreeSans comes closest; the Debian package depends on it.
+QStringList windowFontFamilies()
+{
+    return {QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+            QStringLiteral("Helvetica"), QStringLiteral("Sans Serif")};
+}
 
 QString missingFontRemedy() { return QStringLiteral("Install the package fonts-freefont-ttf."); }
 

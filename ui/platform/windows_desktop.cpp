@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <qt_windows.h>
 
@@ -82,12 +83,20 @@ bool openAddress(const QString& address)
     return false;
 }
 
-// The dialog font of the layout itself, which every Windows has.
-QString preferredFontFamily() { return QStringLiteral("MS Sans Serif"); }
+// The classic dialog font itself, MS Sans Serif, is a bitmap font, of which Qt draws the 10-point
+// size where 8 points are asked for (it matches the 13-pixel line of the 8-point size, then asks
+// Windows for 13-pixel characters), and which no scale of the screen enlarges. Microsoft Sans
+// Serif is Windows' outline version of it, with its widths; Tahoma stands in where it is missing
+// (as under Wine).
+QStringList windowFontFamilies()
+{
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+            QStringLiteral("Arial")};
+}
 
 QString missingFontRemedy()
 {
-    return QStringLiteral("Restore Windows' own fonts (MS Sans Serif is one of them).");
+    return QStringLiteral("Restore Windows' own fonts (Microsoft Sans Serif is one of them).");
 }
 
 }  // namespace kymalo::platform

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTranslator>
@@ -106,9 +107,7 @@ QFont windowFont()
     constexpr int ProbeWidth = 117;  // its stored width, and the two pixels FreeSans needs more
 
     QFont font;
-    font.setFamilies({kymalo::platform::preferredFontFamily(), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("Helvetica"),
-                      QStringLiteral("Sans Serif")});
+    font.setFamilies(kymalo::platform::windowFontFamilies());
     font.setPixelSize(PixelSize);
     while (font.pixelSize() > SmallestPixelSize
            && QFontMetrics(font).horizontalAdvance(probe) > ProbeWidth)
@@ -138,7 +137,7 @@ QString fontWarning()
         return QStringLiteral("no font was found, so every text of the window shows as empty "
                               "boxes. Install the package fonts-freefont-ttf, or mend the font "
                               "configuration.");
-    const QString preferred = kymalo::platform::preferredFontFamily();
+    const QString preferred = kymalo::platform::windowFontFamilies().constFirst();
     if (used.compare(preferred, Qt::CaseInsensitive) == 0)
         return {};
     return QStringLiteral("the font %1 was not found: the texts are drawn in %2 instead. %3")

@@ -4,7 +4,9 @@
 # (the user's own part of the registry) that uninstalls it. In French, as the program is.
 # windows/package.sh defines VERSION, STAGING (the folder to install), FILES (an include file
 # that removes every installed file and folder), ICON and OUTFILE.
-Unicode true
+# A 64-bit installer for a 64-bit program: it runs where the program runs, without the 32-bit
+# subsystem (WoW64, which a 64-bit Wine may lack).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
@@ -24,6 +26,7 @@ VIAddVersionKey /LANG=1036 "ProductName" "Kymalo"
 VIAddVersionKey /LANG=1036 "FileDescription" "Installation de Kymalo"
 VIAddVersionKey /LANG=1036 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1036 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1036 "LegalCopyright" "Licence publique générale GNU, version 3 ou ultérieure"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -60,5 +63,7 @@ Section "Uninstall"
   !include "${FILES}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  # The folder of per-user programs, where the installer had to make it and nothing else is in it.
+  RMDir "$LOCALAPPDATA\Programs"
   DeleteRegKey HKCU "${UninstallKey}"
 SectionEnd

@@ -43,7 +43,7 @@ done
 sleep 2
 # The server of this prefix, which other Wine sessions on the machine do not share.
 wineserver_pid=
-for pid in $(pgrep -x wineserver || true); do
+for pid in $(pgrep -f wineserver || true); do
   tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && wineserver_pid=$pid
 done
 [ -n "$wineserver_pid" ] || { echo "wine_side_by_side: no wineserver for $prefix" >&2; exit 1; }

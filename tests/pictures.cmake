@@ -6,7 +6,9 @@
 # the screen keeps bands that no widget paints, black only as long as the backing store's memory is
 # fresh.
 kymalo_window_test_program(page_pictures)
-if(KYMALO_REFERENCE_BUILD)
+# A Windows build draws its texts in the font Windows has (MS Sans Serif), and its pictures are not
+# those of the Linux build.
+if(KYMALO_REFERENCE_BUILD AND NOT WIN32)
   add_test(NAME same_pictures_as_reference
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/same_pictures.sh ${KYMALO_REFERENCE_BUILD}/tests/page_pictures
                    $<TARGET_FILE:page_pictures>)

@@ -13,6 +13,8 @@
 #include <QtTest>
 #include <qt_windows.h>
 
+using namespace kymalo;
+
 class ShellExecuteTest : public QObject {
     Q_OBJECT
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds for 64-bit ARM (arm64) on an x86-64 Debian with its cross compiler and the arm64 libraries
 # that multiarch installs beside the host's (scripts/install-deps --arm64 sets them up); the tests
 # run under qemu's user-mode emulator.

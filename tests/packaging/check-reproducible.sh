@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two builds of one commit, made by make package in two clones that differ in everything a
 # packager's machine may differ in (see check-package.sh), give the same packages byte for byte:
 # both binary packages and the source package. Only the build's own record (.buildinfo, which

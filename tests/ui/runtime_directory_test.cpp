@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime directory Qt gets, for every kind of XDG_RUNTIME_DIR: the user's own where Qt takes
 // it, else one of the program's, which Qt takes without a word and which goes again; and where the
 // user's bus lay in the directory set aside, libdbus is pointed at it.
@@ -16,6 +17,8 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace kymalo;
 
 using namespace kymalo::platform;
 

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -133,6 +134,14 @@ bool openAddress(const QString& address)
         return false;
     tab.set("opener", val::null());
     return true;
+}
+
+// The window's font travels in the program, as prepareProcess adds it: no other is looked for.
+QStringList windowFontFamilies() { return {QStringLiteral("FreeSans")}; }
+
+QString missingFontRemedy()
+{
+    return QStringLiteral("The site was built without it: build it again (make web).");
 }
 
 }  // namespace kymalo::platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/program.h"
 
 #include "platform/platform.h"
@@ -17,6 +18,8 @@
 #include <mutex>
 #include <utility>
 
+namespace kymalo {
+
 namespace {
 
 // Qt ends the program with abort(), and so a core dump, when it cannot start on any display: no
@@ -30,25 +33,25 @@ struct HeldMessage {
     QString text;
 };
 // Qt's threads (the X connection's reader among them) may speak while the main thread does.
-std::mutex HeldMessagesLock;
-QList<HeldMessage> HeldMessages;
-QtMessageHandler UsualHandler = nullptr;
+std::mutex heldMessagesLock;
+QList<HeldMessage> heldMessages;
+QtMessageHandler usualHandler = nullptr;
 
 // Qt's plugin loader gives its reason for a plugin that it found but could not load (a library
 // the plugin needs is missing, the file is damaged) only in a debug message of this category. The
 // category is heard while the application object is made; what it said is dropped afterwards,
 // unless the user had asked for it anyway.
 constexpr char LibraryCategory[] = "qt.core.library";
-QLoggingCategory::CategoryFilter UsualFilter = nullptr;
-bool LibraryDebugOnlyForUs = false;
+QLoggingCategory::CategoryFilter usualFilter = nullptr;
+bool libraryDebugOnlyForUs = false;
 
-void alsoHearTheLibraryLoader(QLoggingCategory* category)
+void hearLibraryLoader(QLoggingCategory* category)
 {
-    if (UsualFilter != nullptr)
-        UsualFilter(category);
+    if (usualFilter != nullptr)
+        usualFilter(category);
     if (qstrcmp(category->categoryName(), LibraryCategory) == 0 && !category->isDebugEnabled()) {
         category->setEnabled(QtDebugMsg, true);
-        LibraryDebugOnlyForUs = true;
+        libraryDebugOnlyForUs = true;
     }
 }
 
@@ -70,7 +73,7 @@ const QRegularExpression AvailablePlugins(
 const QRegularExpression BrokenXConnection(
     QStringLiteral("^The X11 connection broke \\(error ([0-9]+)\\)"));
 
-QByteArray DisplayName;
+QByteArray displayName;
 
 // What went wrong, and what the user can do about it.
 struct Failure {
@@ -89,7 +92,7 @@ QList<Failure> whyNoWindow(const QString& fatal)
     QString notLoadedBecause;
     bool displaySaid = false;
     QStringList otherCauses;
-    for (const HeldMessage& held : std::as_const(HeldMessages)) {
+    for (const HeldMessage& held : std::as_const(heldMessages)) {
         if (held.type == QtDebugMsg) {
             const QRegularExpressionMatch notLoaded = NotLoadedLibrary.match(held.text);
             if (notLoaded.hasMatch())
@@ -162,9 +165,9 @@ QString told(const QList<Failure>& failures)
 
 void holdOrFail(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const std::lock_guard<std::mutex> lock(HeldMessagesLock);
+    const std::lock_guard<std::mutex> lock(heldMessagesLock);
     if (type != QtFatalMsg) {
-        HeldMessages.append(
+        heldMessages.append(
             {type, QByteArray(context.category != nullptr ? context.category : ""), message});
         return;
     }
@@ -181,27 +184,27 @@ void tellOrPassOn(QtMsgType type, const QMessageLogContext& context, const QStri
 {
     const QRegularExpressionMatch broken = BrokenXConnection.match(message);
     if (!broken.hasMatch()) {
-        UsualHandler(type, context, message);
+        usualHandler(type, context, message);
         return;
     }
     std::fprintf(stderr,
                  "kymalo: the window is gone: the connection to the X display %s broke (X11 "
                  "connection error %s), and its X server may have stopped. Start Kymalo again "
                  "once the display is back.\n",
-                 DisplayName.isEmpty() ? "(unnamed)" : DisplayName.constData(),
+                 displayName.isEmpty() ? "(unnamed)" : displayName.constData(),
                  qPrintable(broken.captured(1)));
 }
 
 void passOnWhatWasHeld()
 {
-    const std::lock_guard<std::mutex> lock(HeldMessagesLock);
-    for (const HeldMessage& held : std::as_const(HeldMessages)) {
-        if (held.type == QtDebugMsg && held.category == LibraryCategory && LibraryDebugOnlyForUs)
+    const std::lock_guard<std::mutex> lock(heldMessagesLock);
+    for (const HeldMessage& held : std::as_const(heldMessages)) {
+        if (held.type == QtDebugMsg && held.category == LibraryCategory && libraryDebugOnlyForUs)
             continue;
-        UsualHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.constData()),
+        usualHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.constData()),
                      held.text);
     }
-    HeldMessages.clear();
+    heldMessages.clear();
 }
 
 // Qt's raster paint draws into an image of the screen's own pixel format, and has one for 15, 16,
@@ -229,8 +232,8 @@ int runKymalo(int argc, char* argv[])
     // Before the application object: it starts threads, beside which changing the environment is
     // unsafe, and from then on anything of Qt may ask libdbus for the session bus.
     kymalo::platform::prepareProcess();
-    UsualFilter = QLoggingCategory::installFilter(alsoHearTheLibraryLoader);
-    UsualHandler = qInstallMessageHandler(holdOrFail);
+    usualFilter = QLoggingCategory::installFilter(hearLibraryLoader);
+    usualHandler = qInstallMessageHandler(holdOrFail);
     // The program takes no options, and Qt's own would change its window (-reverse, -style,
     // -stylesheet, -qwindowgeometry ...): Qt is given the program's name alone. It keeps both for
     // as long as the application object lives.
@@ -238,9 +241,9 @@ int runKymalo(int argc, char* argv[])
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     QApplication application(qtArgc, qtArgv);
-    QLoggingCategory::installFilter(UsualFilter);
+    QLoggingCategory::installFilter(usualFilter);
     qInstallMessageHandler(tellOrPassOn);
-    DisplayName = qgetenv("DISPLAY");
+    displayName = qgetenv("DISPLAY");
     passOnWhatWasHeld();
     if (!screenCanShowTheWindow())
         return EXIT_FAILURE;
@@ -252,3 +255,5 @@ int runKymalo(int argc, char* argv[])
     Form1.show();
     return application.exec();
 }
+
+}  // namespace kymalo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/title_bar.h"
 
 #include <QEvent>
@@ -5,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+
+namespace kymalo {
 
 namespace {
 
@@ -121,3 +124,5 @@ bool TitleBar::event(QEvent* event)
         update();
     return QWidget::event(event);
 }
+
+}  // namespace kymalo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A title bar of the window's own, for the desktops where the window draws its frame itself
@@ -6,6 +7,8 @@
 // minimise and a close button, nothing else; a drag on it moves the window.
 #include <QMargins>
 #include <QWidget>
+
+namespace kymalo {
 
 class TitleBar : public QWidget {
     Q_OBJECT
@@ -32,3 +35,5 @@ private:
 
     Button mPressed = Button::None;
 };
+
+}  // namespace kymalo

@@ -7,6 +7,7 @@ WINDOWS_DIR ?= build-windows
 PACKAGE_DIR ?= build-package
 CHECK_PACKAGE_DIR ?= build-check-package
 WEB_DIR ?= build-web
+WEB_MODEL_DIR ?= build-web-model
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CTEST = ctest --output-on-failure -j $(JOBS)
@@ -105,16 +106,16 @@ web: deps
 	cmake -S . -B $(WEB_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(WEB_DIR) -j $(WEB_JOBS)
 
-# The model's tests and its sweep built for the web and run under node, the sweep checked value by
-# value by this machine's build; then the site served on the loopback address and used in
+# The model's tests and its sweep built for the web (in a tree of their own) and run under node,
+# the sweep checked value by value by this machine's build; then the site served on the loopback address and used in
 # headless Chromium, as a user would. CI runs this after make test-windows.
 test-web: TESTING = ON
 test-web: build web
-	cmake -S . -B $(WEB_DIR)/model -DCMAKE_TOOLCHAIN_FILE=$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(WEB_MODEL_DIR) -DCMAKE_TOOLCHAIN_FILE=$(WEB_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	  -DKYMALO_BUILD_PROGRAM=OFF -DBUILD_TESTING=ON -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR)) \
 	  -DKYMALO_WEB_SITE=$(abspath $(WEB_DIR))/site
-	cmake --build $(WEB_DIR)/model -j $(WEB_JOBS)
-	cd $(WEB_DIR)/model && $(CTEST)
+	cmake --build $(WEB_MODEL_DIR) -j $(WEB_JOBS)
+	cd $(WEB_MODEL_DIR) && $(CTEST)
 
 deps:
 	@scripts/install-deps

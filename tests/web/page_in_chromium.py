@@ -68,15 +68,18 @@ def curves(browser, box, colours):
 
 
 def wait_for_curves(browser, box, colours, what):
-    """The curves' pixels once every colour shows, then again once every one of them has moved."""
+    """The curves' pixels once every colour shows, then again once every one of them shows
+    elsewhere. Twice a period the two waves of the pair lie on each other, and the one drawn last
+    hides the other: a picture counts only where every colour shows."""
     first = browser.wait_for(
         lambda: (lambda found: found if all(found.values()) else None)(
             curves(browser, box, colours)), 30, what + ' to appear')
     check(True, what + ' appear')
     moved = browser.wait_for(
-        lambda: (lambda found: found if all(found[name] != first[name] for name in colours)
-                 else None)(curves(browser, box, colours)), 30, what + ' to move')
-    check(all(moved.values()), what + ' move')
+        lambda: (lambda found: found if all(found[name] and found[name] != first[name]
+                                            for name in colours) else None)(
+            curves(browser, box, colours)), 30, what + ' to move')
+    check(bool(moved), what + ' move')
 
 
 def text_of(browser, element_id):

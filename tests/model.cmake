@@ -28,14 +28,19 @@ set(KYMALO_SWEEP_AGREES ${CMAKE_CURRENT_SOURCE_DIR}/model/sweep_agrees.sh)
 if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
   target_compile_definitions(model_sweep PRIVATE KYMALO_X87_ORACLE)
   add_test(NAME sweep_agrees_with_x87
-           COMMAND bash ${KYMALO_SWEEP_AGREES} $<TARGET_FILE:model_sweep> $<TARGET_FILE:model_sweep> write-x87)
+           COMMAND bash ${KYMALO_SWEEP_AGREES} $<TARGET_FILE:model_sweep> write-x87 -- $<TARGET_FILE:model_sweep> check)
 endif()
 # Another build of this source, whose results this one's must match: the host's, for a build for
 # another processor (whose programs run under the emulator), or the Release build, for the
 # sanitizer build.
 set(KYMALO_REFERENCE_BUILD "" CACHE PATH "Another build tree of Kymalo that this build's results must match")
+# Both ways round, so that each build both writes the stream and reads it: on a processor of the
+# other byte order, a writer or a reader that kept the machine's order would show here.
 if(KYMALO_REFERENCE_BUILD)
   add_test(NAME sweep_agrees_with_reference
-           COMMAND bash ${KYMALO_SWEEP_AGREES} ${KYMALO_REFERENCE_BUILD}/tests/model_sweep ${CMAKE_CROSSCOMPILING_EMULATOR}
-                   $<TARGET_FILE:model_sweep> write)
+           COMMAND bash ${KYMALO_SWEEP_AGREES} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:model_sweep> write
+                   -- ${KYMALO_REFERENCE_BUILD}/tests/model_sweep check)
+  add_test(NAME reference_sweep_agrees_here
+           COMMAND bash ${KYMALO_SWEEP_AGREES} ${KYMALO_REFERENCE_BUILD}/tests/model_sweep write
+                   -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:model_sweep> check)
 endif()

@@ -6,7 +6,7 @@ add_executable(model_tests
   model/wave_sampling_test.cpp)
 target_link_libraries(model_tests PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
                       PkgConfig::MPFR PkgConfig::GMP GTest::gtest_main)
-gtest_discover_tests(model_tests DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(model_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS package-build)
 
 # The correctly rounded sine against MPFR at high precision; where long double is the x87 format,
 # every operation against the processor's.
@@ -16,7 +16,7 @@ if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
 endif()
 target_link_libraries(extended_tests PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
                       PkgConfig::MPFR PkgConfig::GMP GTest::gtest_main)
-gtest_discover_tests(extended_tests DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(extended_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS package-build)
 
 # One seeded sweep of the clock, the period and both samplers, written by one computation of the
 # model and checked bit for bit by another; MPFR settles any difference. Where long double is the
@@ -29,7 +29,12 @@ if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
   target_compile_definitions(model_sweep PRIVATE KYMALO_X87_ORACLE)
   add_test(NAME sweep_agrees_with_x87
            COMMAND bash ${KYMALO_SWEEP_AGREES} $<TARGET_FILE:model_sweep> write-x87 -- $<TARGET_FILE:model_sweep> check)
+  set_tests_properties(sweep_agrees_with_x87 PROPERTIES LABELS package-build)
 endif()
+add_test(NAME sweep_as_recorded
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/model/sweep_as_recorded.sh ${CMAKE_CURRENT_SOURCE_DIR}/model/sweep.sha256
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:model_sweep>)
+set_tests_properties(sweep_as_recorded PROPERTIES LABELS package-build)
 # Another build of this source, whose results this one's must match: the host's, for a build for
 # another processor (whose programs run under the emulator), or the Release build, for the
 # sanitizer build.

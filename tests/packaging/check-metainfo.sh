@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 # KYMALO_HOMEPAGE | the listing's home page | the screenshots' folder (none: no screenshots)
 cases=(
-  "|http://$maker_site|"
+  "|https://$maker_site|"
   "https://example.org/kymalo|https://example.org/kymalo|https://example.org/kymalo"
   "https://example.org/kymalo/|https://example.org/kymalo/|https://example.org/kymalo"
 )

@@ -91,14 +91,15 @@ man_pages() {
   return "$status"
 }
 
-# The build-time checks ran in the first build, and nocheck left them out of the second.
+# The build-time tests ran in the first build, and nocheck left them out of the second.
 nocheck() {
-  local validators='desktop-file-validate resources/kymalo.desktop|appstreamcli validate'
-  [ "$(grep -cE "^\s*($validators)" "$logs/build-first.log")" -eq 2 ] \
-    || { echo "FAIL: dh_auto_test did not validate the menu entry and the listing"; return 1; }
-  ! grep -E "^\s*($validators)" "$logs/build-second.log" \
-    || { echo "FAIL: DEB_BUILD_OPTIONS=nocheck did not leave out the checks above"; return 1; }
-  echo "dh_auto_test validates the menu entry and the listing, and not under nocheck"
+  local ran='ctest --output-on-failure -L package-build' passed='100% tests passed, 0 tests failed out of [0-9]+'
+  grep -qE "^\s*$ran" "$logs/build-first.log" && grep -qE "^$passed" "$logs/build-first.log" \
+    || { echo "FAIL: dh_auto_test did not run the tests labelled package-build, or not all passed"; return 1; }
+  ! grep -E "^\s*$ran" "$logs/build-second.log" \
+    || { echo "FAIL: DEB_BUILD_OPTIONS=nocheck did not leave out the tests above"; return 1; }
+  echo "dh_auto_test runs the tests a build machine can run: $(grep -oE "^$passed" "$logs/build-first.log");"
+  echo "nocheck leaves them out"
 }
 
 checks=(reproducible nocheck deb-umask-022 deb-umask-002 program lintian man-pages piuparts chroot-run)

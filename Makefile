@@ -61,11 +61,13 @@ package:
 	@scripts/install-deps --package
 	@scripts/build-package $(PACKAGE_DIR)
 
-# The packages as a Debian packager and a user meet them: built by make package in two clones of
-# the last commit, in two folders, under two umasks and two time zones, which must give the same
-# bytes; then lintian on the upload, the packaged program's hardening and debug symbols, its
-# control fields and files, and in a bare Debian 12 chroot: piuparts, and the program run there,
-# whose window must look like this build's. CI runs this after make test-cpus.
+# The packages as a Debian packager and a user meet them: built by make package in one clone of the
+# last commit and by dpkg-buildpackage in another, as a packager builds, in two folders, under two
+# umasks, clocks and time zones, which must give the same binary packages byte for byte from the
+# same sources; then lintian on the upload, the packaged program's hardening and debug symbols, its
+# control fields and files, and in a bare Debian 12 chroot: piuparts, the package's autopkgtest,
+# and the program run there, whose window must look like this build's. CI runs this after
+# make test-cpus.
 check-package: build
 	@scripts/install-deps --package
 	@scripts/install-deps --check-package

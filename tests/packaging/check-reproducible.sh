@@ -2,7 +2,8 @@
 # Two builds of one commit, in two clones that differ in everything a packager's machine may differ
 # in (see check-package.sh), the second made as a packager makes it, give the same binary packages
 # byte for byte. Their source packages hold the same files, each with the same bytes, which are
-# the commit's tracked files and nothing else: nothing untracked, nothing of git. The source
+# the commit's tracked files and nothing else: nothing untracked, nothing of git (.gitignore
+# neither, which dpkg-source leaves out). The source
 # tarballs themselves may differ in one way, which dpkg-source keeps on purpose: the group and
 # others' write bits of a tree checked out under umask 002. Only the build's own record
 # (.buildinfo, which names the build's folder and time) and the .changes that lists its checksum
@@ -62,7 +63,9 @@ members "$tarball_second" | LC_ALL=C sort -k 3 >"$scratch/second-members"
 diff "$scratch/first-members" "$scratch/second-members" \
   || fail "the two source packages do not hold the same files (above: first <, second >)"
 awk '$1 == "f" { print $3 }' "$scratch/first-members" | LC_ALL=C sort >"$scratch/packed"
-git -C "$first" ls-tree -r --name-only "$commit" | LC_ALL=C sort >"$scratch/tracked"
+# but git's own files, which dpkg-source leaves out of every source package.
+git -C "$first" ls-tree -r --name-only "$commit" | grep -vE '(^|/)\.git(ignore|attributes|modules)$' \
+  | LC_ALL=C sort >"$scratch/tracked"
 diff "$scratch/tracked" "$scratch/packed" \
   || fail "the source package does not hold exactly the commit's tracked files (above: tracked <, packed >)"
 # The .dsc names the tarball's checksums and size, which follow its bytes; nothing else may differ.

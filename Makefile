@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first two targets are the ones the README gives: each installs what is missing, then builds.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize

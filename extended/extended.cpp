@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "extended.h"
 
+#include "detail/wide_integer.h"
 #include "extended_sine.h"
-#include "wide_integer.h"
+
+namespace kymalo {
 
 namespace extended_operations {
 
@@ -84,3 +87,5 @@ ExtendedBits Extended::fromUnusualDouble(std::uint64_t bits)
 }
 
 Extended sin(Extended x) { return Extended::fromBits(extendedSine(x.mBits)); }
+
+}  // namespace kymalo

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "detail/extended_operations.h"
 #include "extended_bits.h"
-#include "extended_operations.h"
 
 #include <cstdint>
 #include <cstring>
+
+namespace kymalo {
 
 // Extended precision computed with integers alone, the same on every processor: a 64-bit
 // significand, the x87's exponent range with its subnormals and infinities, and each operation
@@ -87,10 +90,12 @@ inline Extended::Extended(double value)
 
 inline Extended::operator double() const
 {
-    using namespace extended_operations;
+    namespace ops = extended_operations;
+    using ops::u128;
+    using ops::u64;
     const u64 sign = mBits.negative() ? u64{1} << 63 : 0;
     u64 bits;
-    if (!ordinary(mBits)) [[unlikely]] {
+    if (!ops::ordinary(mBits)) [[unlikely]] {
         if (mBits.isNaN())
             bits = sign | (u64{0x7ff} << 52) | (u64{1} << 51)
                 | ((mBits.significand & ~ExtendedBits::LeadingBit) >> 11);
@@ -99,7 +104,7 @@ inline Extended::operator double() const
         else
             bits = sign;
     } else {
-        const Unpacked x = unpack(mBits);
+        const ops::Unpacked x = ops::unpack(mBits);
         const int biased = x.exponent + 63 + 1023;  // of the double
         if (biased >= 0x7ff) {
             bits = sign | (u64{0x7ff} << 52);
@@ -107,10 +112,10 @@ inline Extended::operator double() const
             // The 53 bits kept (fewer for a subnormal double, whose unit is 2^-1074) above bit 64
             // of m.
             const int shift = biased >= 1 ? 11 : 11 + 1 - biased;
-            const u128 m = shiftRightSticky(u128{x.significand} << 64, shift);
-            u64 kept = high(m);
-            const u64 rest = low(m);
-            if (rest > Half || (rest == Half && (kept & 1) != 0))
+            const u128 m = ops::shiftRightSticky(u128{x.significand} << 64, shift);
+            u64 kept = ops::high(m);
+            const u64 rest = ops::low(m);
+            if (rest > ops::Half || (rest == ops::Half && (kept & 1) != 0))
                 ++kept;
             // The hidden bit lands on the exponent's lowest bit, so a carry out of the significand
             // moves the exponent up by itself, to infinity if need be, and a subnormal that rounds
@@ -122,3 +127,5 @@ inline Extended::operator double() const
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
+
+}  // namespace kymalo

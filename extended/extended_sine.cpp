@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "extended_sine.h"
 
+#include "detail/wide_integer.h"
 #include "mpfr_64.h"
-#include "wide_integer.h"
 
 #include <array>
 #include <climits>
 #include <cstddef>
+
+namespace kymalo {
 
 // The fast road works in fixed point on 128-bit integers and carries a bound on its error, so that
 // it can tell when its approximation and the exact sine round to the same extended value; when the
@@ -423,3 +426,5 @@ ExtendedBits extendedSine(ExtendedBits x)
         return *fast;
     return mpfrExtendedSine(x);
 }
+
+}  // namespace kymalo

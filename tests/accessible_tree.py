@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The running program's accessible tree, read through AT-SPI as a screen reader reads it.
 
 Run by accessible_tree_under_xvfb.sh, which starts the program and records what the desktop is

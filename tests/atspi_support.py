@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the scripts that read the program through AT-SPI share: the failures they gather, and the
 program's application found on the accessibility bus, which it joins some time after it starts."""
 import time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The model's and the arithmetic's tests link those libraries alone: they must stand without Qt.
 include(GoogleTest)
 add_executable(model_tests

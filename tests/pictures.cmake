@@ -1,6 +1,7 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window after a scripted use, pictured by this build and by a reference build of the same
-# source (the Release build, for the sanitizer build with the other extended arithmetic): the
-# pictures must be the same pixel for pixel.
+# source (the Release build, for the sanitizer build): the pictures must be the same pixel for
+# pixel.
 kymalo_window_test_program(page_pictures)
 if(KYMALO_REFERENCE_BUILD)
   add_test(NAME same_pictures_as_reference

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whether the program holds up in a classroom and on machines other than ours: random input, a
 # lesson's worth of ticks, other locales, scales and fonts, no display, nothing written or sent, and
 # memcheck's view of the memory.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pictures and icons kept in resources/ are exactly what resources/generator draws: regenerated
 # into a scratch folder, each must equal the stored file byte for byte.
 #   resources_regenerate.sh GENERATOR RESOURCES_DIR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader is told while a pupil uses the real program with the keyboard alone.
 
 Run by accessible_tree_under_xvfb.sh:  screen_reader_events.py OPENED_FILE EXPECTED_URL

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window's title bar on a Wayland desktop, as its screen shows it.
 
 Run by title_bar_under_weston.sh:  title_bar.py SCREENSHOT.ppm

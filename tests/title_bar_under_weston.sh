@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a Wayland desktop, where the window draws its own frame: a headless weston
 # that renders into memory, and a screenshot of what it shows (tests/title_bar.py says what is
 # checked). Skipped only where weston cannot start at all.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual display: a click on the wavelength picture reaches the desktop's URL
 # opener with the maker's address. xdg-open is replaced by a recorder, so no browser starts.
 #   tests/web_link_under_xvfb.sh path/to/kymalo expected-url

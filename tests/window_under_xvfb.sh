@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual display, looked at from outside as the desktop sees it: its window's
 # corner on screen pixel (401, 200) and its size scaled with the screen, at scale 1, 1.5 and 2 and
 # at 144 dpi; on screens too small for it (a 1024 x 768 projector, a 1366 x 768 laptop, a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the program's pictures and icons (piconde.bmp, mainicon.ico,
 # kymalo.ico, icons/*.png).  The outputs are kept in resources/; rebuild and
 # run this only to change them (it needs no display):

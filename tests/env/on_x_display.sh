@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X display that answers, where something else goes wrong, as a
 # user meets it: a fresh home, a fresh temporary directory and no runtime directory. What the user
 # must see is one line on stderr in the program's name that says what went wrong and what to do,
@@ -18,6 +19,7 @@ here=$(dirname "$0")
 [ -f "$xcb_plugin" ] || { echo "FAIL: Qt's X11 plugin is not at $xcb_plugin"; exit 1; }
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 . "$here/../support/xvfb.sh"
+. "$here/../support/layout.sh"
 
 work=$(mktemp -d)
 kymalo=
@@ -82,11 +84,10 @@ kymalo=$!
 if [ "$case_name" = display-lost ]; then
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
   [ -n "$window" ] || fail "the window did not show"
-  # Window coordinates: the pages' contents start 2 pixels right of and 22 below the window's corner.
-  click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-  click 80 418    # Start on "Une onde"
-  click 130 11    # the tab "Deux ondes"
-  click 242 418   # Start on "Deux ondes"
+  for point in "$KymaloStartOnFirstPage" "$KymaloSecondTab" "$KymaloStartOnSecondPage"; do
+    kymalo_click "$window" "$point"
+    sleep 0.3
+  done
   stop_xvfb
 fi
 for _ in $(seq 300); do kill -0 "$kymalo" 2>/dev/null || break; sleep 0.1; done

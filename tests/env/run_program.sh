@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program as a user would and judges what that user would see.
 #   run_program.sh runs PROGRAM        still running after 2 s, and nothing printed; or, where
 #                                      KYMALO_EXPECTED_MESSAGE (an extended regular expression) is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Given no runtime directory that Qt takes, the program leaves none behind: Qt itself would make
 # $TMPDIR/runtime-$USER (or the missing directory named) and keep it after the program. Run on a
 # virtual X display with a fresh home and a fresh TMPDIR, both pages started, under strace, which
@@ -24,6 +25,7 @@ here=$(dirname "$0")
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 strace -o /dev/null true 2>/dev/null || { echo "strace cannot trace here"; exit 77; }
 . "$here/../support/xvfb.sh"
+. "$here/../support/layout.sh"
 
 work=$(mktemp -d)
 straced=
@@ -81,11 +83,10 @@ straced=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
 [ -n "$window" ] || fail "the window did not show"
 kymalo=$(xdotool getwindowpid "$window")
-# Window coordinates: the pages' contents start 2 pixels right of and 22 below the window's corner.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-click 80 418    # Start on "Une onde"
-click 130 11    # the tab "Deux ondes"
-click 242 418   # Start on "Deux ondes"
+for point in "$KymaloStartOnFirstPage" "$KymaloSecondTab" "$KymaloStartOnSecondPage"; do
+  kymalo_click "$window" "$point"
+  sleep 0.3
+done
 
 case $way in
 closed)

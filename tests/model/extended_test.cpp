@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer arithmetic against the processor's own: on x86-64 long double rounds each operation
 // exactly as the arithmetic claims to, so every result must agree to the last bit.
 #include "extended.h"
@@ -21,6 +22,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 

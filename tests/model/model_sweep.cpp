@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock, the period and both samplers over a seeded sweep, computed by the model this program
 // is linked with, to compare two computations of it bit for bit:
 //   model_sweep write [SEED]       writes every input and every result to stdout
@@ -24,6 +25,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One computation of the model writes the sweep, another checks it value by value.
 #   sweep_agrees.sh WRITER... -- CHECKER...
 # Each side is a whole command: model_sweep with its mode (write, write-x87 for the processor's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make check-package: the Debian packages as a packager and a user meet them.
 #
 # Two clones of the last commit are built side by side: the first by `make package`, the second as

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two builds of one commit, in two clones that differ in everything a packager's machine may differ
 # in (see check-package.sh), the second made as a packager makes it, give the same binary packages
 # byte for byte. Their source packages hold the same files, each with the same bytes, which are
 # the commit's tracked files and nothing else: nothing untracked, nothing of git (.gitignore
-# neither, which dpkg-source leaves out). The source
-# tarballs themselves may differ in one way, which dpkg-source keeps on purpose: the group and
-# others' write bits of a tree checked out under umask 002. Only the build's own record
+# neither, which dpkg-source leaves out). The source tarballs themselves may differ in one way,
+# which dpkg-source keeps on purpose: the group and others' write bits of a tree checked out under
+# umask 002. Only the build's own record
 # (.buildinfo, which names the build's folder and time) and the .changes that lists its checksum
 # may differ beyond that.
 # Usage: check-reproducible.sh FIRST_OUT FIRST_CLONE SECOND_OUT SECOND_CLONE COMMIT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Looks at an installed tree (a DESTDIR or an unpacked package) as a desktop does: the menu entry,
 # the command it runs and its manual pages, the icon it names in each size the menus ask for, and
 # the software-centre listing that points back at the entry.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the real program: the desktop's URL opener (xdg-open, which Qt
 # runs to open an address) is replaced by a recorder, so that no browser starts and the script sees
 # every address the program asked the desktop to open.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the real program on a virtual X display (the tests, the
 # screenshots, the benchmark). Xvfb picks a free display number itself and says which once it
 # answers, so a script never guesses a number and never talks to somebody else's display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/application.h"
 #include "url_recorder.h"
 #include "widgets/chart.h"
@@ -24,7 +25,9 @@
 #include <memory>
 #include <utility>
 
-class AccessibilityTest : public QObject {
+using namespace kymalo;
+
+class AccessibilityTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -60,22 +63,11 @@ private:
     void pressStartStopKey();
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
     static QString accessibleName(QWidget* widget);
-
-    std::unique_ptr<TForm1> mForm;
 };
 
-void AccessibilityTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
-}
+void AccessibilityTest::init() { QVERIFY(openWindow(Until::Active)); }
 
-void AccessibilityTest::cleanup()
-{
-    closeErrorBoxes();
-    mForm.reset();
-}
+void AccessibilityTest::cleanup() { closeWindow(); }
 
 QWidget* AccessibilityTest::control(const QString& name) const
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a pupil who cannot see the charts is told they show: each text spelled out in full, for the
 // states a lesson goes through.
 #include "window/chart_descriptions.h"
@@ -5,6 +6,8 @@
 #include <QtTest>
 
 #include <optional>
+
+using namespace kymalo;
 
 using SingleWave = std::optional<SingleWaveSettings>;
 Q_DECLARE_METATYPE(SingleWave)
@@ -79,7 +82,7 @@ void ChartDescriptionsTest::singleWave()
     QFETCH(SingleWaveSettings, set);
     QFETCH(bool, running);
     QFETCH(QString, description);
-    QCOMPARE(singleWaveDescription(drawn, set, running), description);
+    QCOMPARE(singleWaveDescription(drawn, set, running, 100), description);
 }
 
 void ChartDescriptionsTest::sourcePoint_data()
@@ -174,7 +177,7 @@ void ChartDescriptionsTest::twoWaves()
     QFETCH(ShownCurves, shown);
     QFETCH(bool, running);
     QFETCH(QString, description);
-    QCOMPARE(twoWaveDescription(drawn, set, shown, running), description);
+    QCOMPARE(twoWaveDescription(drawn, set, shown, running, 50), description);
 }
 
 QTEST_APPLESS_MAIN(ChartDescriptionsTest)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curves' renderer, looked at in the pixels it writes. At scale 1 they must be the pixels of
 // Qt's aliased one-pixel polyline through the same points, which the charts drew before and which
 // pictures of the window are compared with; on a scaled screen (1.25, 1.5, 2) every line must be

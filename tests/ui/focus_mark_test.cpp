@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A keyboard user sees where the keys act: a focused scroll bar, or the focused legend, is marked
 // all round its edge, and the mark moves nothing and covers nothing inside the edge.
 #include "startup/application.h"
@@ -10,6 +11,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace kymalo;
 
 namespace {
 
@@ -43,27 +46,21 @@ bool onTheEdge(const QImage& image, int x, int y, int depth)
 
 }  // namespace
 
-class FocusMarkTest : public QObject {
+class FocusMarkTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { configureApplication(*qApp); }
     void init();
-    void cleanup() { mForm.reset(); }
+    void cleanup() { closeWindow(); }
 
     void focusIsMarkedAllRoundWithoutMovingAnything_data();
     void focusIsMarkedAllRoundWithoutMovingAnything();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
-void FocusMarkTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
-}
+void FocusMarkTest::init() { QVERIFY(openWindow(Until::Active)); }
 
 void FocusMarkTest::focusIsMarkedAllRoundWithoutMovingAnything_data()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chart that is not shown costs nothing at a tick: its page ticks on behind the other one, its
 // points are refilled, and yet nothing is posted to it, nothing repainted; shown again, it is
 // painted whole at once, with the points of the last tick. Those points are computed only once
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
+
+using namespace kymalo;
 
 namespace {
 
@@ -32,7 +35,7 @@ protected:
 
 }  // namespace
 
-class HiddenChartTest : public QObject {
+class HiddenChartTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -44,9 +47,8 @@ private slots:
 
 void HiddenChartTest::aChartNotShownAsksForNothing()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(openWindow());
+    TForm1& form = this->form();
     named<QTabWidget>(form, "PageControl1")->setCurrentWidget(named(form, "TabSheet2"));
     letEventLoopRun();
     auto* chart = named<Chart>(form, "Chart2");
@@ -120,9 +122,8 @@ void HiddenChartTest::aPageShownAgainHasItsLastTick()
     QFETCH(QStringList, seriesNames);
     QFETCH(QString, barName);
     QFETCH(bool, shown);
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(openWindow());
+    TForm1& form = this->form();
     auto* pages = named<QTabWidget>(form, "PageControl1");
     pages->setCurrentIndex(1 - page);
     letEventLoopRun();
@@ -145,7 +146,7 @@ void HiddenChartTest::aPageShownAgainHasItsLastTick()
     }
     const std::vector<PointListSink> expected = curvesOf(page, atTick);
     for (int i = 0; i < seriesNames.size(); ++i)
-        QVERIFY2(seriesNamed<ChartSeries>(form, seriesNames[i])->points() == expected[i].points,
+        QVERIFY2(curveNamed(form, seriesNames[i]) == expected[i].points,
                  qPrintable(seriesNames[i]));
 }
 

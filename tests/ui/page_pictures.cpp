@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the window after the same scripted use, to compare two builds pixel for pixel (the
 // native and the portable extended arithmetic, or a build before and after a change to how the
 // window paints): each page started, ticked, its bars moved, its boxes toggled, the pages switched,
@@ -21,6 +22,8 @@
 #include <QToolButton>
 
 #include <cstdio>
+
+using namespace kymalo;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start, as a user gets it: this test's entry is the program's, and a probe that
 // the application object calls into as soon as it exists looks at the running program from inside
 // its event loop, once the start-up has done its work, then ends it with the verdict as its exit
@@ -24,6 +25,8 @@
 #include <functional>
 #include <stdexcept>
 #include <unistd.h>
+
+using namespace kymalo;
 
 namespace {
 

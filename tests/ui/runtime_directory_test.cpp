@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime directory Qt gets, for every kind of XDG_RUNTIME_DIR: the user's own where Qt takes
 // it, else one of the program's, which Qt takes without a word and which goes again; and where the
 // user's bus lay in the directory set aside, libdbus is pointed at it.
-#include "startup/runtime_directory.h"
+#include "platform/runtime_directory.h"
 
 #include "variables_and_sockets.h"
 
@@ -16,6 +17,10 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace kymalo;
+
+using namespace kymalo::platform;
 
 namespace {
 
@@ -154,7 +159,7 @@ void RuntimeDirectoryTest::qtGetsADirectoryItTakes()
         qputenv(RuntimeVariable, given == Given::Empty ? QByteArray() : QFile::encodeName(named));
     const QString before = modeOf(named);
 
-    useARuntimeDirectoryQtTakes();
+    useOwnRuntimeDirectory();
 
     const QString temporary = mWork->filePath(QStringLiteral("tmp"));
     const QString handed = qEnvironmentVariable(RuntimeVariable);
@@ -195,7 +200,7 @@ void RuntimeDirectoryTest::theUsersBusStaysFoundBesideAPrivateDirectory()
     qputenv(RuntimeVariable, QFile::encodeName(open));
     qunsetenv(BusVariable);
 
-    useARuntimeDirectoryQtTakes();
+    useOwnRuntimeDirectory();
 
     QVERIFY(!privateRuntimeDirectory().isEmpty());
     // The blank in the path is spelt as D-Bus addresses spell it.
@@ -206,7 +211,7 @@ void RuntimeDirectoryTest::theUsersBusStaysFoundBesideAPrivateDirectory()
     removePrivateRuntimeDirectory();
     qputenv(RuntimeVariable, QFile::encodeName(open));
     qputenv(BusVariable, "unix:path=/elsewhere/bus");
-    useARuntimeDirectoryQtTakes();
+    useOwnRuntimeDirectory();
     QCOMPARE(qgetenv(BusVariable), QByteArray("unix:path=/elsewhere/bus"));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window draws on a scaled screen (a projector, a 4K screen), looked at in its device
 // pixels: a line of the layout is one layout pixel wide, however many device pixels that is. The
 // curves are one layout pixel thick, hang together where they are steep and follow the device's
@@ -20,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 const QColor GridGrey{200, 200, 200};
@@ -40,13 +43,13 @@ QRect inWindow(const QWidget& part, const QWidget& window)
 
 }  // namespace
 
-class ScaledDrawingTest : public QObject {
+class ScaledDrawingTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup() { mForm.reset(); }
+    void cleanup() { closeWindow(); }
 
     void bevelsLieOnTheOutermostDevicePixels_data();
     void bevelsLieOnTheOutermostDevicePixels();
@@ -59,17 +62,13 @@ private slots:
 private:
     qreal scale() const { return mForm->devicePixelRatioF(); }
     QImage window() const { return pictureOf(*mForm); }
-
-    std::unique_ptr<TForm1> mForm;
 };
 
 void ScaledDrawingTest::initTestCase() { configureApplication(*qApp); }
 
 void ScaledDrawingTest::init()
 {
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QVERIFY(openWindow());
     QCOMPARE(window().width(), qRound(scale() * mForm->width()));
 }
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told as the lesson goes on, by the accessibility events Qt hands to it
 // and the texts it reads back: a bar's value with what it changed, Start and Stop wherever the
 // focus is, what each chart shows (changed by a bar, a box or Start/Stop, never by a tick), the
 // tabs and pages, and the legend read as the arrows move through it.
 #include "startup/application.h"
 #include "widgets/chart.h"
+#include "window/animation_page.h"
 #include "window/unit1.h"
 #include "window_probe.h"
 
@@ -21,6 +23,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace kymalo;
 
 namespace {
 
@@ -71,7 +75,7 @@ QString description(QObject* object) { return accessible(object)->text(QAccessib
 
 }  // namespace
 
-class ScreenReaderTest : public QObject {
+class ScreenReaderTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -103,8 +107,6 @@ private:
         return found;
     }
     void showPage(int index);
-
-    std::unique_ptr<TForm1> mForm;
 };
 
 void ScreenReaderTest::initTestCase()
@@ -117,9 +119,7 @@ void ScreenReaderTest::initTestCase()
 
 void ScreenReaderTest::init()
 {
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QVERIFY(openWindow());
     // No window manager runs to hand the window the keyboard: the test does.
     QApplication::setActiveWindow(mForm.get());
     QTRY_VERIFY(mForm->isActiveWindow());
@@ -129,11 +129,7 @@ void ScreenReaderTest::init()
     Events.clear();
 }
 
-void ScreenReaderTest::cleanup()
-{
-    closeErrorBoxes();
-    mForm.reset();
-}
+void ScreenReaderTest::cleanup() { closeWindow(); }
 
 void ScreenReaderTest::showPage(int index)
 {
@@ -228,7 +224,7 @@ void ScreenReaderTest::startAndStopAreAnnouncedWhereverTheFocusIs()
     target->setFocus(Qt::TabFocusReason);
     Events.clear();
 
-    QTest::keyClick(target, TForm1::StartStopKey);
+    QTest::keyClick(target, AnimationPage::StartStopKey);
     QCOMPARE(announcements(), QStringList{started});
     // The mouse on the button is announced the same way.
     QTest::mouseClick(page == 0 ? control("btn1") : control("btn2"), Qt::LeftButton);
@@ -238,7 +234,7 @@ void ScreenReaderTest::startAndStopAreAnnouncedWhereverTheFocusIs()
 void ScreenReaderTest::refusedTimerIsNotAnnouncedAsStarted()
 {
     control<QTimer>("Timer2")->setInterval(-1);
-    QTest::keyClick(mForm.get(), TForm1::StartStopKey);
+    QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
     QTRY_COMPARE(openErrorBoxes().size(), 1);
     QCOMPARE(announcements(), QStringList());
     QCOMPARE(description(control("Chart2")),
@@ -247,13 +243,12 @@ void ScreenReaderTest::refusedTimerIsNotAnnouncedAsStarted()
 
 void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
 {
-    TickGate ticks(*control<QTimer>("Timer2"));
     auto* wave = control("Chart2");
     auto* source = control("Chart3");
     QCOMPARE(description(wave),
              QStringLiteral("Aucune onde tracée : l'animation n'a pas encore été démarrée."));
 
-    QTest::keyClick(mForm.get(), TForm1::StartStopKey);
+    QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
     QCOMPARE(description(wave),
              QStringLiteral("Onde progressive vers la droite, en mouvement : amplitude 50 u, "
                             "longueur d'onde 100 m, vitesse 30 m/s. Élongation de -100 à 100 u le "
@@ -263,8 +258,7 @@ void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
                             "entre -50 et 50 u, en mouvement."));
     Events.clear();
     for (int tick = 0; tick < 5; ++tick)
-        QVERIFY(ticks.tick());
-    letEventLoopRun();
+        QVERIFY(tickSingleWave());
     QCOMPARE(descriptionChanges(QStringLiteral("Chart2")), 0);
     QCOMPARE(descriptionChanges(QStringLiteral("Chart3")), 0);
 
@@ -274,9 +268,9 @@ void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
              QStringLiteral("Onde progressive vers la droite, en mouvement : amplitude 50 u, "
                             "longueur d'onde 120 m, vitesse 30 m/s. Élongation de -100 à 100 u le "
                             "long de x, de 0 à 1000 m."));
-    QVERIFY(ticks.tick());
+    QVERIFY(tickSingleWave());
 
-    QTest::keyClick(mForm.get(), TForm1::StartStopKey);
+    QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
     QCOMPARE(
         description(wave),
         QStringLiteral("Onde progressive vers la droite, arrêtée : amplitude 50 u, longueur "
@@ -300,10 +294,9 @@ void ScreenReaderTest::singleWaveChartIsDescribedAsItChangesNotAtTicks()
 void ScreenReaderTest::twoWaveChartFollowsItsBoxesAndItsBar()
 {
     showPage(1);
-    TickGate ticks(*control<QTimer>("Timer1"));
     auto* chart = control("Chart1");
-    QTest::keyClick(mForm.get(), TForm1::StartStopKey);
-    QVERIFY(ticks.tick());
+    QTest::keyClick(mForm.get(), AnimationPage::StartStopKey);
+    QVERIFY(tickTwoWaves());
     QVERIFY(description(chart).contains(QStringLiteral("La somme est une onde stationnaire")));
 
     control<QScrollBar>("scrolllb")->setValue(120);
@@ -311,7 +304,7 @@ void ScreenReaderTest::twoWaveChartFollowsItsBoxesAndItsBar()
         QStringLiteral("La somme n'est pas une onde stationnaire : les longueurs d'onde diffèrent "
                        "(100 m et 120 m), elle n'a pas de nœuds fixes.")));
     Events.clear();
-    QVERIFY(ticks.tick());
+    QVERIFY(tickTwoWaves());
     QCOMPARE(descriptionChanges(QStringLiteral("Chart1")), 0);
 
     // A box shows or hides its curve at once, running or not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the screen shows is what the window would draw afresh. A tick repaints only what changed, so
 // a repaint that leaves out a pixel the old or the new curves cover (a stale crest, a dot not
 // erased, a hidden curve still there) leaves a picture on the screen that no full redraw would
@@ -19,6 +20,8 @@
 #include <QWindow>
 
 #include <functional>
+
+using namespace kymalo;
 
 namespace {
 

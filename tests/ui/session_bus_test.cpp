@@ -1,4 +1,5 @@
-#include "startup/session_bus.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/session_bus.h"
 
 #include "variables_and_sockets.h"
 
@@ -9,6 +10,10 @@
 #include <QtTest>
 
 #include <unistd.h>
+
+using namespace kymalo;
+
+using namespace kymalo::platform;
 
 namespace {
 
@@ -116,7 +121,7 @@ void SessionBusTest::namesNoBusExactlyWhereLibdbusWouldLaunchOne()
                 atBus == AtBus::NoRuntimeDirectory ? Unset : QFile::encodeName(runtime.path()));
     setVariable(BusVariable, before);
 
-    keepFromLaunchingASessionBus(atBus == AtBus::SocketOfAnotherUser ? ::getuid() + 1 : ::getuid());
+    keepSessionBusUnlaunched(atBus == AtBus::SocketOfAnotherUser ? ::getuid() + 1 : ::getuid());
 
     QCOMPARE(variable(BusVariable), after);
 }

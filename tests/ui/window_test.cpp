@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the program opens it, and the error box through which every handler reports.
 #include "startup/application.h"
 #include "widgets/chart.h"
 #include "widgets/error_box.h"
 #include "widgets/picture_box.h"
+#include "window/animation_page.h"
 #include "window/unit1.h"
 #include "window_probe.h"
 
@@ -19,6 +21,8 @@
 #include <QtTest>
 
 #include <stdexcept>
+
+using namespace kymalo;
 
 namespace {
 
@@ -362,16 +366,17 @@ void WindowTest::heldStartStopKeyTogglesOnce()
     QSignalSpy clicks(startStop, &QToolButton::clicked);
 
     auto press = [focused](bool repeat) {
-        if (qt_sendShortcutOverrideEvent(focused, 0, TForm1::StartStopKey, Qt::NoModifier,
+        if (qt_sendShortcutOverrideEvent(focused, 0, AnimationPage::StartStopKey, Qt::NoModifier,
                                          QString(), repeat))
             return;
-        QKeyEvent event(QEvent::KeyPress, TForm1::StartStopKey, Qt::NoModifier, QString(), repeat);
+        QKeyEvent event(QEvent::KeyPress, AnimationPage::StartStopKey, Qt::NoModifier, QString(),
+                        repeat);
         QApplication::sendEvent(focused, &event);
     };
     press(false);
     for (int repeat = 0; repeat < repeats; ++repeat)
         press(true);
-    QTest::keyRelease(focused, TForm1::StartStopKey);
+    QTest::keyRelease(focused, AnimationPage::StartStopKey);
     letEventLoopRun();
 
     QCOMPARE(clicks.count(), 1);

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/application.h"
+
+#include "widgets/window_font.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -15,9 +17,9 @@
 
 #include <algorithm>
 
-namespace {
+namespace kymalo {
 
-const QString PreferredFamily = QStringLiteral("FreeSans");
+namespace {
 
 // The pixel layout was made for one set of control metrics; Fusion gives the same metrics on every
 // desktop. Tooltips wake after 500 ms, sooner than Qt's usual 700.
@@ -94,26 +96,6 @@ void useQtsFrenchTexts(QApplication& application)
 
 }  // namespace
 
-QFont windowFont()
-{
-    // The layout gives each text the width the classic 8-point dialog font needed. FreeSans at 11
-    // pixels comes closest to it; a wider stand-in (where FreeSans is missing) would push texts out
-    // of their boxes, so it is taken a pixel smaller until one of the longest texts fits again.
-    constexpr int PixelSize = 11;
-    constexpr int SmallestPixelSize = 8;
-    const QString probe = QStringLiteral("Longueur d'onde: 100 m");
-    constexpr int ProbeWidth = 117;  // its stored width, and the two pixels FreeSans needs more
-
-    QFont font;
-    font.setFamilies({PreferredFamily, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("Helvetica"), QStringLiteral("Sans Serif")});
-    font.setPixelSize(PixelSize);
-    while (font.pixelSize() > SmallestPixelSize
-           && QFontMetrics(font).horizontalAdvance(probe) > ProbeWidth)
-        font.setPixelSize(font.pixelSize() - 1);
-    return font;
-}
-
 void configureApplication(QApplication& application)
 {
     // Before any widget is made: some take their texts from the catalogue only when they are built
@@ -136,9 +118,11 @@ QString fontWarning()
         return QStringLiteral("no font was found, so every text of the window shows as empty "
                               "boxes. Install the package fonts-freefont-ttf, or mend the font "
                               "configuration.");
-    if (used.compare(PreferredFamily, Qt::CaseInsensitive) == 0)
+    if (used.compare(preferredFontFamily(), Qt::CaseInsensitive) == 0)
         return {};
     return QStringLiteral("the font %1 was not found: the texts are drawn in %2 instead. "
                           "Install the package fonts-freefont-ttf.")
-        .arg(PreferredFamily, used);
+        .arg(preferredFontFamily(), used);
 }
+
+}  // namespace kymalo

@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/program.h"
 
+#include "platform/platform.h"
 #include "startup/application.h"
-#include "startup/runtime_directory.h"
-#include "startup/session_bus.h"
 #include "window/unit1.h"
 
 #include <QApplication>
@@ -18,6 +18,8 @@
 #include <mutex>
 #include <utility>
 
+namespace kymalo {
+
 namespace {
 
 // Qt ends the program with abort(), and so a core dump, when it cannot start on any display: no
@@ -31,25 +33,25 @@ struct HeldMessage {
     QString text;
 };
 // Qt's threads (the X connection's reader among them) may speak while the main thread does.
-std::mutex HeldMessagesLock;
-QList<HeldMessage> HeldMessages;
-QtMessageHandler UsualHandler = nullptr;
+std::mutex heldMessagesLock;
+QList<HeldMessage> heldMessages;
+QtMessageHandler usualHandler = nullptr;
 
 // Qt's plugin loader gives its reason for a plugin that it found but could not load (a library
 // the plugin needs is missing, the file is damaged) only in a debug message of this category. The
 // category is heard while the application object is made; what it said is dropped afterwards,
 // unless the user had asked for it anyway.
 constexpr char LibraryCategory[] = "qt.core.library";
-QLoggingCategory::CategoryFilter UsualFilter = nullptr;
-bool LibraryDebugOnlyForUs = false;
+QLoggingCategory::CategoryFilter usualFilter = nullptr;
+bool libraryDebugOnlyForUs = false;
 
-void alsoHearTheLibraryLoader(QLoggingCategory* category)
+void hearLibraryLoader(QLoggingCategory* category)
 {
-    if (UsualFilter != nullptr)
-        UsualFilter(category);
+    if (usualFilter != nullptr)
+        usualFilter(category);
     if (qstrcmp(category->categoryName(), LibraryCategory) == 0 && !category->isDebugEnabled()) {
         category->setEnabled(QtDebugMsg, true);
-        LibraryDebugOnlyForUs = true;
+        libraryDebugOnlyForUs = true;
     }
 }
 
@@ -71,7 +73,7 @@ const QRegularExpression AvailablePlugins(
 const QRegularExpression BrokenXConnection(
     QStringLiteral("^The X11 connection broke \\(error ([0-9]+)\\)"));
 
-QByteArray DisplayName;
+QByteArray displayName;
 
 // What went wrong, and what the user can do about it.
 struct Failure {
@@ -90,7 +92,7 @@ QList<Failure> whyNoWindow(const QString& fatal)
     QString notLoadedBecause;
     bool displaySaid = false;
     QStringList otherCauses;
-    for (const HeldMessage& held : std::as_const(HeldMessages)) {
+    for (const HeldMessage& held : std::as_const(heldMessages)) {
         if (held.type == QtDebugMsg) {
             const QRegularExpressionMatch notLoaded = NotLoadedLibrary.match(held.text);
             if (notLoaded.hasMatch())
@@ -163,16 +165,16 @@ QString told(const QList<Failure>& failures)
 
 void holdOrFail(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const std::lock_guard<std::mutex> lock(HeldMessagesLock);
+    const std::lock_guard<std::mutex> lock(heldMessagesLock);
     if (type != QtFatalMsg) {
-        HeldMessages.append(
+        heldMessages.append(
             {type, QByteArray(context.category != nullptr ? context.category : ""), message});
         return;
     }
     std::fprintf(stderr, "kymalo: cannot show the window: %s\n",
                  qPrintable(told(whyNoWindow(message))));
     // _Exit, since the half-made application object must not be destroyed; and so no atexit.
-    removePrivateRuntimeDirectory();
+    kymalo::platform::cleanUpBeforeQuickExit();
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -182,27 +184,27 @@ void tellOrPassOn(QtMsgType type, const QMessageLogContext& context, const QStri
 {
     const QRegularExpressionMatch broken = BrokenXConnection.match(message);
     if (!broken.hasMatch()) {
-        UsualHandler(type, context, message);
+        usualHandler(type, context, message);
         return;
     }
     std::fprintf(stderr,
                  "kymalo: the window is gone: the connection to the X display %s broke (X11 "
                  "connection error %s), and its X server may have stopped. Start Kymalo again "
                  "once the display is back.\n",
-                 DisplayName.isEmpty() ? "(unnamed)" : DisplayName.constData(),
+                 displayName.isEmpty() ? "(unnamed)" : displayName.constData(),
                  qPrintable(broken.captured(1)));
 }
 
 void passOnWhatWasHeld()
 {
-    const std::lock_guard<std::mutex> lock(HeldMessagesLock);
-    for (const HeldMessage& held : std::as_const(HeldMessages)) {
-        if (held.type == QtDebugMsg && held.category == LibraryCategory && LibraryDebugOnlyForUs)
+    const std::lock_guard<std::mutex> lock(heldMessagesLock);
+    for (const HeldMessage& held : std::as_const(heldMessages)) {
+        if (held.type == QtDebugMsg && held.category == LibraryCategory && libraryDebugOnlyForUs)
             continue;
-        UsualHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.constData()),
+        usualHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.constData()),
                      held.text);
     }
-    HeldMessages.clear();
+    heldMessages.clear();
 }
 
 // Qt's raster paint draws into an image of the screen's own pixel format, and has one for 15, 16,
@@ -228,12 +230,10 @@ bool screenCanShowTheWindow()
 int runKymalo(int argc, char* argv[])
 {
     // Before the application object: it starts threads, beside which changing the environment is
-    // unsafe, and from then on anything of Qt may ask libdbus for the session bus. The runtime
-    // directory first: libdbus looks for the user's bus in it.
-    useARuntimeDirectoryQtTakes();
-    keepFromLaunchingASessionBus();
-    UsualFilter = QLoggingCategory::installFilter(alsoHearTheLibraryLoader);
-    UsualHandler = qInstallMessageHandler(holdOrFail);
+    // unsafe, and from then on anything of Qt may ask libdbus for the session bus.
+    kymalo::platform::prepareProcess();
+    usualFilter = QLoggingCategory::installFilter(hearLibraryLoader);
+    usualHandler = qInstallMessageHandler(holdOrFail);
     // The program takes no options, and Qt's own would change its window (-reverse, -style,
     // -stylesheet, -qwindowgeometry ...): Qt is given the program's name alone. It keeps both for
     // as long as the application object lives.
@@ -241,9 +241,9 @@ int runKymalo(int argc, char* argv[])
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     QApplication application(qtArgc, qtArgv);
-    QLoggingCategory::installFilter(UsualFilter);
+    QLoggingCategory::installFilter(usualFilter);
     qInstallMessageHandler(tellOrPassOn);
-    DisplayName = qgetenv("DISPLAY");
+    displayName = qgetenv("DISPLAY");
     passOnWhatWasHeld();
     if (!screenCanShowTheWindow())
         return EXIT_FAILURE;
@@ -255,3 +255,5 @@ int runKymalo(int argc, char* argv[])
     Form1.show();
     return application.exec();
 }
+
+}  // namespace kymalo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/chart.h"
 
 #include "widgets/number_text.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace kymalo {
 
 namespace {
 
@@ -76,12 +79,11 @@ private:
 ChartSeries::ChartSeries(Chart& chart, QCPGraph& graph, const QString& name)
     : mChart(chart), mGraph(graph), mName(name)
 {
-    mPoints.reserve(CurvePointCount);
     mLowest = std::numeric_limits<double>::infinity();
     mHighest = -mLowest;
 }
 
-void ChartSeries::Clear()
+void ChartSeries::clear()
 {
     mPoints.clear();
     mLowest = std::numeric_limits<double>::infinity();
@@ -89,7 +91,7 @@ void ChartSeries::Clear()
     mChart.markCurvesChanged();
 }
 
-void ChartSeries::Append(double x, double y)
+void ChartSeries::append(double x, double y)
 {
     mPoints.push_back({x, y});
     mLowest = std::min(mLowest, y);
@@ -247,9 +249,9 @@ QRect Chart::curvesBounds() const
         if (!series->drawn())
             continue;
         const QCPGraph& graph = series->mGraph;
-        const std::vector<CurvePoint>& points = series->points();
-        const QPoint first(qRound(x(points.front().x)), qRound(y(series->highest())));
-        const QPoint last(qRound(x(points.back().x)), qRound(y(series->lowest())));
+        const std::vector<QPointF>& points = series->points();
+        const QPoint first(qRound(x(points.front().x())), qRound(y(series->highest())));
+        const QPoint last(qRound(x(points.back().x())), qRound(y(series->lowest())));
         int reach = PenReach;
         if (graph.lineStyle() != QCPGraph::lsLine)
             reach += qCeil(graph.scatterStyle().size() / 2);
@@ -278,11 +280,11 @@ QCPRange Chart::pointsRange() const
     double lower = std::numeric_limits<double>::infinity();
     double upper = -lower;
     for (const auto& series : mSeries) {
-        const std::vector<CurvePoint>& points = series->points();
+        const std::vector<QPointF>& points = series->points();
         if (points.empty())
             continue;
-        lower = std::min(lower, points.front().x);
-        upper = std::max(upper, points.back().x);
+        lower = std::min(lower, points.front().x());
+        upper = std::max(upper, points.back().x());
     }
     if (lower > upper)
         return mIdleRange;
@@ -404,8 +406,8 @@ void Chart::drawLines(QImage& image, QPoint origin, const QRegion& clip)
         if (!series->drawn() || series->mGraph.lineStyle() != QCPGraph::lsLine)
             continue;
         mRenderer.clear();
-        for (const CurvePoint& point : series->points())
-            mRenderer.append(x(point.x), y(point.y));
+        for (const QPointF& point : series->points())
+            mRenderer.append(x(point.x()), y(point.y()));
         mRenderer.draw(image, origin, series->mGraph.pen().color().rgb(), inPlot);
     }
 }
@@ -429,8 +431,8 @@ void Chart::drawDots(QPainter& painter)
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(style.pen());
         painter.setBrush(style.brush());
-        for (const CurvePoint& point : series->points())
-            painter.drawEllipse(mRenderer.devicePointOf(x(point.x), y(point.y)) / ratio, radius,
+        for (const QPointF& point : series->points())
+            painter.drawEllipse(mRenderer.devicePointOf(x(point.x()), y(point.y())) / ratio, radius,
                                 radius);
     }
 }
@@ -496,3 +498,5 @@ void Chart::changeEvent(QEvent* event)
     }
     QCustomPlot::changeEvent(event);
 }
+
+}  // namespace kymalo

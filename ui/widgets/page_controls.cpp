@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/page_controls.h"
 
 #include <QCheckBox>
@@ -9,6 +10,8 @@
 #include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QWheelEvent>
+
+namespace kymalo {
 
 namespace {
 
@@ -187,6 +190,11 @@ QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation ori
     return bar;
 }
 
+int mirroredPosition(const QScrollBar& bar, int position)
+{
+    return bar.minimum() + bar.maximum() - position;
+}
+
 QPlainTextEdit* makeFixedTextBox(QWidget* parent, const char* name, const QRect& geometry,
                                  const QString& text)
 {
@@ -238,3 +246,5 @@ void setTextColor(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::ButtonText, color);
     widget->setPalette(palette);
 }
+
+}  // namespace kymalo

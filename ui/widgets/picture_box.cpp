@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/picture_box.h"
 
 #include <QDirIterator>
@@ -5,6 +6,8 @@
 #include <QPixmap>
 
 #include <stdexcept>
+
+namespace kymalo {
 
 namespace {
 constexpr auto BitmapFolder = ":/";
@@ -51,3 +54,5 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     if (releasedOver)
         click();
 }
+
+}  // namespace kymalo

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QLabel>
+
+namespace kymalo {
 
 // A picture drawn at its natural size from its top-left corner, clickable like a button: the left
 // button pressed and released over it.
@@ -26,3 +29,5 @@ protected:
 private:
     bool mPressed = false;
 };
+
+}  // namespace kymalo

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/title_bar.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+
+namespace kymalo {
 
 namespace {
 
@@ -123,7 +125,4 @@ bool TitleBar::event(QEvent* event)
     return QWidget::event(event);
 }
 
-bool drawsOwnFrame()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+}  // namespace kymalo

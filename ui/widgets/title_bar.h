@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A title bar of the window's own, for the desktops where the window draws its frame itself
@@ -6,6 +7,8 @@
 // minimise and a close button, nothing else; a drag on it moves the window.
 #include <QMargins>
 #include <QWidget>
+
+namespace kymalo {
 
 class TitleBar : public QWidget {
     Q_OBJECT
@@ -33,5 +36,4 @@ private:
     Button mPressed = Button::None;
 };
 
-// Whether the window must draw its own frame on the platform it runs on.
-bool drawsOwnFrame();
+}  // namespace kymalo

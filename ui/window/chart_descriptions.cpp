@@ -1,15 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/chart_descriptions.h"
+
+#include "wave_sampling.h"
+#include "window/curves.h"
 
 #include <QStringList>
 
-namespace {
+namespace kymalo {
 
-// The two-wave page's fixed right-going wave, as its sampler draws it, and the axes of the charts.
-constexpr int RightWaveLength = 100;
-constexpr int PairAmplitude = 20;
-constexpr int LastX = 1000;
-constexpr int SingleWaveRange = 100;
-constexpr int PairRange = 50;
+namespace {
 
 QString alongTheAxis(int range)
 {
@@ -69,7 +68,7 @@ QString sumText(int leftWaveLength)
 }  // namespace
 
 QString singleWaveDescription(const std::optional<SingleWaveSettings>& drawn,
-                              const SingleWaveSettings& set, bool running)
+                              const SingleWaveSettings& set, bool running, int extent)
 {
     if (!running && !drawn)
         return notDrawnYet(QStringLiteral("Aucune onde tracée"));
@@ -81,7 +80,7 @@ QString singleWaveDescription(const std::optional<SingleWaveSettings>& drawn,
                  amplitudeText(shown.amplitude))
             .arg(shown.waveLength)
             .arg(shown.speed)
-        + alongTheAxis(SingleWaveRange);
+        + alongTheAxis(extent);
     if (!running) {
         QStringList changes;
         if (set.amplitude != shown.amplitude)
@@ -102,10 +101,12 @@ QString sourcePointDescription(const std::optional<SingleWaveSettings>& drawn,
         return notDrawnYet(QStringLiteral("Aucun point tracé"));
     const int amplitude = running ? set.amplitude : drawn->amplitude;
     QString text = amplitude == 0
-        ? QStringLiteral("La source de l'onde, en x = 0 : un point rouge immobile en 0 u, "
-                         "l'amplitude étant nulle")
-        : QStringLiteral("La source de l'onde, en x = 0 : un point rouge qui monte et descend "
-                         "entre -%1 et %1 u, %2")
+        ? QStringLiteral("La source de l'onde, en x = 0 : %1 immobile en 0 u, l'amplitude étant "
+                         "nulle")
+              .arg(SourcePoint.name)
+        : QStringLiteral("La source de l'onde, en x = 0 : %1 qui monte et descend entre -%2 et "
+                         "%2 u, %3")
+              .arg(SourcePoint.name)
               .arg(amplitude)
               .arg(running ? QStringLiteral("en mouvement") : QStringLiteral("arrêté"));
     text += QLatin1Char('.');
@@ -115,20 +116,26 @@ QString sourcePointDescription(const std::optional<SingleWaveSettings>& drawn,
 }
 
 QString twoWaveDescription(std::optional<int> drawnLeftWaveLength, int leftWaveLength,
-                           const ShownCurves& shown, bool running)
+                           const ShownCurves& shown, bool running, int extent)
 {
     if (!running && !drawnLeftWaveLength)
         return notDrawnYet(QStringLiteral("Aucune courbe tracée"));
     const int left = running ? leftWaveLength : *drawnLeftWaveLength;
     QStringList curves;
     if (shown.right) {
-        curves << QStringLiteral("l'onde rouge, vers la droite, longueur d'onde %1 m")
+        curves << QStringLiteral("%1, vers la droite, longueur d'onde %2 m")
+                      .arg(PairCurves[RightWave].curve.name)
                       .arg(RightWaveLength);
     }
-    if (shown.left)
-        curves << QStringLiteral("l'onde verte, vers la gauche, longueur d'onde %1 m").arg(left);
-    if (shown.sum)
-        curves << QStringLiteral("la somme des deux, en bleu");
+    if (shown.left) {
+        curves << QStringLiteral("%1, vers la gauche, longueur d'onde %2 m")
+                      .arg(PairCurves[LeftWave].curve.name)
+                      .arg(left);
+    }
+    if (shown.sum) {
+        curves << QStringLiteral("%1 des deux, en %2")
+                      .arg(PairCurves[WaveSum].curve.name, PairCurves[WaveSum].curve.colourWord);
+    }
 
     QString text;
     if (curves.isEmpty()) {
@@ -140,9 +147,12 @@ QString twoWaveDescription(std::optional<int> drawnLeftWaveLength, int leftWaveL
         if (shown.sum)
             text += sumText(left) + QLatin1Char(' ');
     }
-    text += alongTheAxis(PairRange);
+    text += alongTheAxis(extent);
     if (!running && leftWaveLength != left)
-        text += waitingForStart(
-            {QStringLiteral("longueur d'onde de l'onde verte %1 m").arg(leftWaveLength)});
+        text += waitingForStart({QStringLiteral("longueur d'onde de %1 %2 m")
+                                     .arg(PairCurves[LeftWave].curve.name)
+                                     .arg(leftWaveLength)});
     return text;
 }
+
+}  // namespace kymalo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What each chart shows, in words, for a pupil who cannot see the projection: the curves drawn,
@@ -8,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+
+namespace kymalo {
 
 // The single wave's settings, as the bars give them.
 struct SingleWaveSettings {
@@ -23,9 +26,10 @@ struct SingleWaveSettings {
     bool operator!=(const SingleWaveSettings& other) const { return !(*this == other); }
 };
 
-// drawn: the settings of the last tick, none before the first one.
+// drawn: the settings of the last tick, none before the first one; extent: how far the chart's
+// vertical axis reaches on either side of 0.
 QString singleWaveDescription(const std::optional<SingleWaveSettings>& drawn,
-                              const SingleWaveSettings& set, bool running);
+                              const SingleWaveSettings& set, bool running, int extent);
 QString sourcePointDescription(const std::optional<SingleWaveSettings>& drawn,
                                const SingleWaveSettings& set, bool running);
 
@@ -38,4 +42,6 @@ struct ShownCurves {
 
 // drawnLeftWaveLength: the green wave's wavelength at the last tick, none before the first one.
 QString twoWaveDescription(std::optional<int> drawnLeftWaveLength, int leftWaveLength,
-                           const ShownCurves& shown, bool running);
+                           const ShownCurves& shown, bool running, int extent);
+
+}  // namespace kymalo

@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wavelength picture's link to the maker's web site.
-#include "window/unit1.h"
+#include "window/web_link.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include "platform/platform.h"
 
 const QString MakerSiteAddress = QStringLiteral(KYMALO_MAKER_SITE);
 
@@ -24,8 +24,5 @@ bool OpenWebAddress(QString Address)
         Address.prepend(QLatin1String("http://"));
     if (Address.size() > LongestAddress)
         return false;
-    // The desktop's own URL opener starts the browser: no shell, no command line built from text.
-    return QDesktopServices::openUrl(QUrl(Address));
+    return kymalo::platform::openAddress(Address);
 }
-
-void TForm1::Image1Click() { OpenWebAddress(MakerSiteAddress); }

@@ -1,14 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The four operations of Extended, inline: the samplers make about ten of them per point, beside
 // one sine, and a call for each would cost them a third again. Internal to extended/: extended.h
 // includes it for its operators, nothing else should.
+#include "detail/wide_integer.h"
 #include "extended_bits.h"
-#include "wide_integer.h"
 
-namespace extended_operations {
+namespace kymalo::extended_operations {
 
-using namespace wide;
+using wide::high;
+using wide::join;
+using wide::leadingZeros;
+using wide::low;
+using wide::u128;
+using wide::u64;
 
 constexpr u64 Half = u64{1} << 63;  // half a unit of the last bit kept, in the 64 bits below it
 
@@ -144,4 +150,4 @@ inline ExtendedBits divide(ExtendedBits a, ExtendedBits b)
                            (u128{quotient} << 64) | rest);
 }
 
-}  // namespace extended_operations
+}  // namespace kymalo::extended_operations

@@ -1,6 +1,7 @@
-#include "startup/runtime_directory.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/runtime_directory.h"
 
-#include "startup/session_bus.h"
+#include "platform/session_bus.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kymalo::platform {
+
 namespace {
 
 constexpr char RuntimeVariable[] = "XDG_RUNTIME_DIR";
@@ -21,7 +24,7 @@ constexpr mode_t PrivateMode = 0700;
 
 // Read by a signal handler, so a plain buffer: it is filled before the handlers are installed, and
 // emptied only after the directory is gone.
-char PrivateDirectory[PATH_MAX] = {};
+char ownDirectory[PATH_MAX] = {};
 
 // The signals whose default action ends the program. Where something else already handles one (a
 // sanitizer's handler for a crash, a parent that ignores hang-ups), it is left to that.
@@ -41,7 +44,7 @@ bool qtTakes(const QByteArray& directory)
 
 extern "C" void removeAndEnd(int signal)
 {
-    ::rmdir(PrivateDirectory);
+    ::rmdir(ownDirectory);
     // The handler was installed with SA_RESETHAND and SA_NODEFER: the signal comes again at once
     // and ends the program as it would have, with the same status (and core) its parent expects.
     ::raise(signal);
@@ -66,15 +69,15 @@ void removeOnEndingSignals()
 
 }  // namespace
 
-void useARuntimeDirectoryQtTakes()
+void useOwnRuntimeDirectory()
 {
     const QByteArray given = qgetenv(RuntimeVariable);
-    if (PrivateDirectory[0] != '\0' || qtTakes(given))
+    if (ownDirectory[0] != '\0' || qtTakes(given))
         return;
     // Where Qt would have made its own, so that whoever sets TMPDIR (a test, a sandbox) sees it.
     const QByteArray pattern = QFile::encodeName(
         QFileInfo(QDir::tempPath() + QStringLiteral("/kymalo-XXXXXX")).absoluteFilePath());
-    if (pattern.size() >= static_cast<qsizetype>(sizeof PrivateDirectory))
+    if (pattern.size() >= static_cast<qsizetype>(sizeof ownDirectory))
         return;
     QByteArray made = pattern;
     // Where none can be made (a temporary directory that is read-only or missing), Qt cannot make
@@ -83,22 +86,24 @@ void useARuntimeDirectoryQtTakes()
         return;
     // mkdtemp's mode passes through the umask; Qt wants exactly 0700.
     ::chmod(made.constData(), PrivateMode);
-    std::memcpy(PrivateDirectory, made.constData(), made.size() + 1);
+    std::memcpy(ownDirectory, made.constData(), made.size() + 1);
 
     static const bool atExit = std::atexit(removeAtExit) == 0;
     Q_UNUSED(atExit)
     removeOnEndingSignals();
     if (qEnvironmentVariableIsSet(RuntimeVariable))
-        nameTheUserBusIn(given);
+        nameUserBus(given);
     qputenv(RuntimeVariable, made);
 }
 
-QByteArray privateRuntimeDirectory() { return QByteArray(PrivateDirectory); }
+QByteArray privateRuntimeDirectory() { return QByteArray(ownDirectory); }
 
 void removePrivateRuntimeDirectory()
 {
-    if (PrivateDirectory[0] == '\0')
+    if (ownDirectory[0] == '\0')
         return;
-    ::rmdir(PrivateDirectory);
-    PrivateDirectory[0] = '\0';
+    ::rmdir(ownDirectory);
+    ownDirectory[0] = '\0';
 }
+
+}  // namespace kymalo::platform

@@ -1,4 +1,5 @@
-#include "startup/session_bus.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/session_bus.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -7,6 +8,8 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace kymalo::platform {
 
 namespace {
 
@@ -48,7 +51,7 @@ QByteArray escapedForAddress(const QByteArray& value)
 // which writes ~/.dbus/session-bus/ and starts a dbus-daemon that outlives the program as long as
 // the X display lasts. A bare X server, ssh -X or a thin client has no bus, and the program must
 // leave nothing behind there; every desktop has one, found by the first two ways, and keeps it.
-void keepFromLaunchingASessionBus(uid_t user)
+void keepSessionBusUnlaunched(uid_t user)
 {
     if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable)
         || (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")
@@ -57,10 +60,12 @@ void keepFromLaunchingASessionBus(uid_t user)
     qputenv(SessionBusAddressVariable, NoSessionBusAddress);
 }
 
-void nameTheUserBusIn(const QByteArray& runtimeDirectory, uid_t user)
+void nameUserBus(const QByteArray& runtimeDirectory, uid_t user)
 {
     if (!qEnvironmentVariableIsEmpty(SessionBusAddressVariable)
         || !userBusSocketIn(runtimeDirectory, user))
         return;
     qputenv(SessionBusAddressVariable, "unix:path=" + escapedForAddress(runtimeDirectory + "/bus"));
 }
+
+}  // namespace kymalo::platform

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What differs between the systems the program runs on, behind one interface: each system has one
+// file of its own in this folder that implements it, and the build takes the file of the system
+// it builds for. The window and the start-up call these and nothing system-specific.
+#include <QPoint>
+
+class QString;
+class QWidget;
+
+namespace kymalo::platform {
+
+// Sets up what the process must have before the application object is made, while no other thread
+// runs: on X11 and Wayland desktops a runtime directory that Qt takes and no session bus launched
+// where none exists.
+void prepareProcess();
+
+// Takes back what prepareProcess made that would outlive the program, for a way out that bypasses
+// exit() (std::_Exit).
+void cleanUpBeforeQuickExit();
+
+// Puts the window's top-left corner on a pixel of the screen, once its native window exists: a
+// scaled screen would otherwise let the window system place it on its own grid. Where the system
+// places windows in the screen's own pixels anyway, nothing is left to do.
+void placeOnScreenPixel(QWidget& window, QPoint position);
+
+// Gives the window the name under which task bars list it, in every form the system's task bars
+// read (the window's icon text).
+void nameForTaskBars(QWidget& window);
+
+// Whether the window must draw its own title bar: where the system's frame would offer a maximise
+// button that a fixed-size window must not have.
+bool drawsOwnFrame();
+
+// Hands a web address to the desktop's default browser; true when the desktop took it.
+bool openAddress(const QString& address);
+
+}  // namespace kymalo::platform

@@ -20,21 +20,11 @@ AT-SPI events and the texts and states it then reads. Checks, each failure on a 
 
 import subprocess
 import sys
-import time
-from dataclasses import dataclass, field
 
 import pyatspi
-from gi.repository import GLib
 
-from atspi_support import fail, failures, find_application
-
-def walk(node):
-    yield node
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
-
+from atspi_support import during as heard_during
+from atspi_support import fail, failures, find_application, keys, told, walk
 
 def has(node, state):
     return node.getState().contains(state)
@@ -47,63 +37,12 @@ def first(role, name, within):
     return None
 
 
-@dataclass
-class Heard:
-    type: str
-    role: object
-    name: str
-    detail: int
-    source: object = field(repr=False)
-
-
 KINDS = ["object:state-changed:showing", "object:state-changed:focused",
          "object:property-change:accessible-value", "object:text-caret-moved"]
 
 
 def during(action, until, seconds=8):
-    """The events heard from pressing the keys until `until` holds of them, or the time is up."""
-    heard = []
-    # A timer of an earlier wait that fires during this one must not end it.
-    over = []
-
-    def hear(event):
-        try:
-            # Qt's names change without the new text in the event: read them afresh.
-            event.source.clearCache()
-            heard.append(Heard(event.type, event.source.getRole(), event.source.name, event.detail1,
-                               event.source))
-        except Exception:  # an object gone by the time it is asked
-            return
-        if until(heard):
-            pyatspi.Registry.stop()
-
-    def act():
-        action()
-        return False
-
-    def give_up():
-        if not over:
-            pyatspi.Registry.stop()
-        return False
-
-    pyatspi.Registry.registerEventListener(hear, *KINDS)
-    GLib.timeout_add(200, act)
-    GLib.timeout_add(seconds * 1000, give_up)
-    pyatspi.Registry.start()
-    over.append(True)
-    pyatspi.Registry.deregisterEventListener(hear, *KINDS)
-    return heard
-
-
-def keys(*names):
-    return lambda: subprocess.run(["xdotool", "key", "--delay", "100", *names], check=True)
-
-
-def told(message):
-    """A notification showing with these words."""
-    return lambda heard: any(e.type.startswith("object:state-changed:showing") and e.detail == 1
-                             and e.role == pyatspi.ROLE_NOTIFICATION and e.name == message
-                             for e in heard)
+    return heard_during(action, until, KINDS, seconds)
 
 
 def focus_on(role, name):

@@ -4,6 +4,8 @@
 // said to change in kind.
 #include "window/chart_descriptions.h"
 
+#include "widgets/screen_reader.h"
+
 #include <QtTest>
 
 #include <optional>
@@ -51,6 +53,8 @@ private slots:
     void singleWaveChangesInKind();
     void sumChangesInKind_data();
     void sumChangesInKind();
+    void unitsAreSaidInWords_data();
+    void unitsAreSaidInWords();
 };
 
 void ChartDescriptionsTest::singleWave_data()
@@ -323,6 +327,62 @@ void ChartDescriptionsTest::sumChangesInKind()
     QFETCH(int, after);
     QFETCH(QString, change);
     QCOMPARE(twoWaveChange(before, after), change);
+}
+
+void ChartDescriptionsTest::unitsAreSaidInWords_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("a length") << "100 m"
+                              << "100 mètres";
+    QTest::newRow("a speed, not a length") << "c: 30 m/s"
+                                           << "c: 30 mètres par seconde";
+    QTest::newRow("a period") << "3.333 s"
+                              << "3.333 secondes";
+    QTest::newRow("a frequency, with a comma") << "0,3 Hz"
+                                               << "0,3 hertz";
+    QTest::newRow("units of amplitude") << "Amplitude: 50 u"
+                                        << "Amplitude: 50 unités";
+    // French puts a unit in the plural from 2 on.
+    QTest::newRow("just below 2") << "1,999 s"
+                                  << "1,999 seconde";
+    QTest::newRow("2") << "2 s"
+                       << "2 secondes";
+    QTest::newRow("2.000") << "2.000 s"
+                           << "2.000 secondes";
+    QTest::newRow("1") << "1 u"
+                       << "1 unité";
+    QTest::newRow("0") << "0 m/s"
+                       << "0 mètre par seconde";
+    QTest::newRow("negative, by its size") << "de -40 à 40 u"
+                                           << "de -40 à 40 unités";
+    QTest::newRow("negative 1") << "-1 u"
+                                << "-1 unité";
+    QTest::newRow("several in a sentence")
+        << "100 m ; période 3.367 s ; fréquence 0.297 Hz"
+        << "100 mètres ; période 3.367 secondes ; fréquence 0.297 hertz";
+    QTest::newRow("a list of numbers") << "x = 0, 50, 100 … 1000 m"
+                                       << "x = 0, 50, 100 … 1000 mètres";
+    // Words and other symbols stay as they are, so that a text goes through twice unchanged.
+    QTest::newRow("already in words") << "3 mètres, 2 secondes"
+                                      << "3 mètres, 2 secondes";
+    QTest::newRow("another symbol") << "10 ms, 5 km, 4 mm"
+                                    << "10 ms, 5 km, 4 mm";
+    QTest::newRow("a symbol inside a word") << "T2 s, 3 uns"
+                                            << "T2 s, 3 uns";
+    QTest::newRow("at the end of a sentence") << "De 40 à 200 m."
+                                              << "De 40 à 200 mètres.";
+    QTest::newRow("no number") << "lambda = c · T"
+                               << "lambda = c · T";
+}
+
+void ChartDescriptionsTest::unitsAreSaidInWords()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, said);
+    QCOMPARE(unitsInWords(shown), said);
+    QCOMPARE(unitsInWords(said), said);
 }
 
 QTEST_APPLESS_MAIN(ChartDescriptionsTest)

@@ -109,7 +109,7 @@ void TForm1::describeWindow()
     }
 
     mAnnouncer = new Announcer(this);
-    describe(mAnnouncer, QStringLiteral("Annonces de l'animation"));
+    describe(mAnnouncer, QStringLiteral("Annonces de la fenêtre"));
     for (int index = 0; index < PageControl1->count(); ++index) {
         if (auto* page = qobject_cast<AnimationPage*>(PageControl1->widget(index)))
             connect(page, &AnimationPage::announcement, mAnnouncer, &Announcer::announce);

@@ -5,6 +5,7 @@
 // file of its own in this folder that implements it, and the build takes the file of the system
 // it builds for. The window and the start-up call these and nothing system-specific.
 #include <QPoint>
+#include <QStringList>
 
 class QString;
 class QWidget;
@@ -35,5 +36,12 @@ bool drawsOwnFrame();
 
 // Hands a web address to the desktop's default browser; true when the desktop took it.
 bool openAddress(const QString& address);
+
+// The font families the window's texts are drawn in, the preferred one first, then the stand-ins
+// for it in the order they are tried: the one that comes closest, on this system, to the widths of
+// the classic 8-point dialog font at 11 pixels. And what the user can do where the preferred one
+// is missing, as a sentence.
+QStringList windowFontFamilies();
+QString missingFontRemedy();
 
 }  // namespace kymalo::platform

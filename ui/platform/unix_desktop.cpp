@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -76,5 +77,14 @@ bool drawsOwnFrame()
 
 // The desktop's own URL opener starts the browser: no shell, no command line built from text.
 bool openAddress(const QString& address) { return QDesktopServices::openUrl(QUrl(address)); }
+
+// FreeSans comes closest; the Debian package depends on it.
+QStringList windowFontFamilies()
+{
+    return {QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+            QStringLiteral("Helvetica"), QStringLiteral("Sans Serif")};
+}
+
+QString missingFontRemedy() { return QStringLiteral("Install the package fonts-freefont-ttf."); }
 
 }  // namespace kymalo::platform

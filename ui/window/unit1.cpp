@@ -75,6 +75,7 @@ TForm1::TForm1(QWidget* parent)
 
     describeWindow();
     installStartStopKey();
+    installChartsKey();
     installPageKeys();
 
     runHandler([this] { FormCreate(); });
@@ -84,10 +85,14 @@ TForm1::~TForm1() = default;
 
 void TForm1::describeWindow()
 {
+    const auto keyText = [](Qt::Key key) {
+        return QKeySequence(key).toString(QKeySequence::NativeText);
+    };
     setAccessibleDescription(
         QStringLiteral("Ondes progressives et ondes stationnaires. La touche %1 démarre ou "
-                       "arrête l'animation de la page affichée.")
-            .arg(QKeySequence(AnimationPage::StartStopKey).toString(QKeySequence::NativeText)));
+                       "arrête l'animation de la page affichée ; la touche %2 fait lire ce que "
+                       "montrent ses graphiques.")
+            .arg(keyText(AnimationPage::StartStopKey), keyText(AnimationPage::ChartsKey)));
     readAsWindow(this);
     // Neither the page control nor its stack of pages is anything a screen reader should say on
     // the way into a page: it says the page's own name.
@@ -104,7 +109,7 @@ void TForm1::describeWindow()
     }
 
     mAnnouncer = new Announcer(this);
-    describe(mAnnouncer, QStringLiteral("Annonces de l'animation"));
+    describe(mAnnouncer, QStringLiteral("Annonces de la fenêtre"));
     for (int index = 0; index < PageControl1->count(); ++index) {
         if (auto* page = qobject_cast<AnimationPage*>(PageControl1->widget(index)))
             connect(page, &AnimationPage::announcement, mAnnouncer, &Announcer::announce);
@@ -124,6 +129,18 @@ void TForm1::installStartStopKey()
     connect(startStop, &QShortcut::activated, this, [this] {
         if (auto* page = qobject_cast<AnimationPage*>(PageControl1->currentWidget()))
             page->startStopButton().click();
+    });
+}
+
+// The charts take no focus, so a screen reader never comes to their descriptions by itself: this
+// key has it say them from wherever the focus is. F6 is free on every page for the same reasons as
+// F5, and lies beside it.
+void TForm1::installChartsKey()
+{
+    auto* charts = new QShortcut(QKeySequence(AnimationPage::ChartsKey), this);
+    connect(charts, &QShortcut::activated, this, [this] {
+        if (auto* page = qobject_cast<AnimationPage*>(PageControl1->currentWidget()))
+            page->announceCharts();
     });
 }
 

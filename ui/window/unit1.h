@@ -51,6 +51,8 @@ protected:
 private:
     void describeWindow();
     void installStartStopKey();
+    // The key that has a screen reader say what the charts of the page in front show.
+    void installChartsKey();
     // Keys that every tabbed program has: Ctrl+Page Up and Down, Shift+F10.
     void installPageKeys();
 

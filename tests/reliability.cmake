@@ -93,7 +93,8 @@ set_tests_properties(program_without_display program_display_unanswered program_
 # A display that answers, and something else in the way: the X11 plugin, the screen, the display
 # going away while the program runs. Under the sanitizer build too, where a report fails the test.
 set(KYMALO_XCB_PLUGIN ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/libqxcb.so)
-foreach(case plugin-needs-missing-library plugin-damaged screen-8-bit display-lost)
+foreach(case plugin-needs-missing-library plugin-damaged screen-8-bit display-lost
+             display-lost-mid-write)
   add_test(NAME program_on_x_display_${case}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/on_x_display.sh $<TARGET_FILE:kymalo>
                    ${KYMALO_XCB_PLUGIN} ${case})

@@ -13,6 +13,7 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdint>
 
 namespace kymalo::platform {
@@ -29,11 +30,36 @@ xcb_connection_t* x11Connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// libxcb writes its requests with a plain writev, so a request written after the X server has gone
+// raises SIGPIPE, whose default action ends the program on the spot: whether the user hears that
+// the window is gone, or the program just vanishes, depended on which came first, that write or
+// the X connection's reader thread finding the connection closed. With a handler that does nothing
+// the write fails with EPIPE instead, libxcb marks the connection broken, and Qt ends the program
+// as it does when the reader finds it closed. A handler rather than SIG_IGN, since exec gives
+// SIGPIPE's default back to a program started from here (the browser) only from a handler.
+extern "C" void letTheWriteFail(int /*signal*/) { }
+
+void survivePipesClosedUnderUs()
+{
+    struct sigaction current { };
+    if (::sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL
+        || (current.sa_flags & SA_SIGINFO) != 0)
+        return;
+    struct sigaction failing { };
+    failing.sa_handler = letTheWriteFail;
+    sigemptyset(&failing.sa_mask);
+    failing.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &failing, nullptr);
+}
+
 }  // namespace
 
 void prepareProcess()
 {
-    // The runtime directory first: libdbus looks for the user's bus in it.
+    // Before the runtime directory, whose clean-up on the signals that end the program then finds
+    // SIGPIPE handled and leaves it so.
+    survivePipesClosedUnderUs();
+    // The runtime directory before the session bus: libdbus looks for the user's bus in it.
     useOwnRuntimeDirectory();
     keepSessionBusUnlaunched();
 }

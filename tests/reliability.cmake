@@ -93,7 +93,9 @@ if(KYMALO_STRACE)
 endif()
 
 kymalo_ui_test(runtime_directory_test)
-set_tests_properties(runtime_directory_test PROPERTIES LABELS environment)
+# The desktop's URL opener, started with the environment the program was given.
+kymalo_ui_test(url_opener_test)
+set_tests_properties(runtime_directory_test url_opener_test PROPERTIES LABELS environment)
 # No runtime directory that Qt takes, each way it can be so, and each way the program can end: Qt's
 # own would stay behind.
 if(KYMALO_STRACE)

@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "platform/runtime_directory.h"
 #include "platform/session_bus.h"
+#include "platform/start_environment.h"
+#include "platform/url_opener.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -28,10 +30,18 @@ xcb_connection_t* x11Connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+bool onDesktop()
+{
+    const QString system = QGuiApplication::platformName();
+    return system == QLatin1String("xcb") || system.startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 void prepareProcess()
 {
+    // Before anything below changes it.
+    keepEnvironmentAtStart();
     // The runtime directory first: libdbus looks for the user's bus in it.
     useOwnRuntimeDirectory();
     keepSessionBusUnlaunched();
@@ -74,7 +84,17 @@ bool drawsOwnFrame()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// The desktop's own URL opener starts the browser: no shell, no command line built from text.
-bool openAddress(const QString& address) { return QDesktopServices::openUrl(QUrl(address)); }
+// The desktop's own URL opener starts the browser: no shell, no command line built from text. Qt's
+// way to it would start it from the environment as the program has it now, with the runtime
+// directory and the session bus set for the program alone; it gets the user's own instead. Away
+// from a desktop (the offscreen or a framebuffer display system) no browser could show, and Qt's
+// way stays, which opens nothing there unless the program has a handler of its own for the scheme.
+bool openAddress(const QString& address)
+{
+    const QUrl url(address);
+    if (!onDesktop())
+        return QDesktopServices::openUrl(url);
+    return startUrlOpener(url, environmentAtStart());
+}
 
 }  // namespace kymalo::platform

@@ -100,7 +100,7 @@ set_tests_properties(runtime_directory_test url_opener_test PROPERTIES LABELS en
 # own would stay behind.
 if(KYMALO_STRACE)
   foreach(case unset another-users mode-0777 missing)
-    foreach(way closed terminated display-lost)
+    foreach(way closed terminated hangup hangup-ignored display-lost)
       add_test(NAME nothing_left_behind_runtime_${case}_${way}
                COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/runtime_directory.sh $<TARGET_FILE:kymalo> ${case} ${way})
       set_tests_properties(nothing_left_behind_runtime_${case}_${way} PROPERTIES

@@ -3,6 +3,7 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 ARM64_DIR ?= build-arm64
+WINDOWS_DIR ?= build-windows
 PACKAGE_DIR ?= build-package
 CHECK_PACKAGE_DIR ?= build-check-package
 JOBS ?= $(shell nproc)
@@ -10,6 +11,7 @@ CMAKE_FLAGS ?=
 CTEST = ctest --output-on-failure -j $(JOBS)
 
 .PHONY: run test bench package check-package clean deps configure build sanitize-test test-arm64
+.PHONY: windows test-windows windows-build
 
 run: build
 	./$(BUILD_DIR)/kymalo
@@ -49,6 +51,29 @@ test-arm64: build
 	  -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR))
 	cmake --build $(ARM64_DIR) -j $(JOBS)
 	cd $(ARM64_DIR) && $(CTEST)
+
+# 64-bit Windows: the program cross-built with MinGW-w64 against Qt, QCustomPlot, GMP and MPFR
+# cross-built from Debian's source packages (scripts/windows-deps, cached outside the tree), then
+# its installer and a portable zip, in $(WINDOWS_DIR)/. make test-windows runs the model's tests
+# and the window's under Wine, checks the sweep value by value against this machine's build, and
+# installs, runs and uninstalls the installer in a Wine prefix of its own. CI runs it after make
+# check-package.
+windows-build:
+	@scripts/install-deps --windows
+	@deps=$$(bash windows/deps.sh) && cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake -DKYMALO_WINDOWS_DEPS="$$deps" \
+	  -DCMAKE_BUILD_TYPE=Release \
+	  $(if $(TESTING),-DBUILD_TESTING=ON -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR)))
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+windows: windows-build
+	bash windows/package.sh $(WINDOWS_DIR)
+
+test-windows: TESTING = ON
+test-windows: build
+	@$(MAKE) --no-print-directory windows TESTING=ON
+	cd $(WINDOWS_DIR) && $(CTEST)
+	bash windows/tests/installer_under_wine.sh $(WINDOWS_DIR)
 
 # The Debian source package and the binary packages kymalo and kymalo-dbgsym, built by
 # dpkg-buildpackage from debian/ as Debian builds them, into $(PACKAGE_DIR)/.

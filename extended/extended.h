@@ -11,8 +11,14 @@ namespace kymalo {
 
 // Extended precision computed with integers alone, the same on every processor: a 64-bit
 // significand, the x87's exponent range with its subnormals and infinities, and each operation
-// exactly rounded to nearest, ties to even. That is bit for bit what the x87 gives, which the tests
-// check on x86-64. The sine is correctly rounded, which the C library's sinl is not.
+// exactly rounded to nearest, ties to even. For every value of the layout, NaNs included, each
+// operation and conversion gives the bits that the x87 gives under its default control word: the
+// same subnormals and signed zeros, the default NaN of an invalid operation, and the NaN that an
+// operand passes on (extended.cpp says which). The tests check it on x86-64, with random operands
+// and a table of the edge cases. The x87's encodings whose leading bit contradicts the exponent
+// (unnormals, pseudo-denormals, pseudo-NaNs and pseudo-infinities) are not values of this type: the
+// arithmetic never makes one and promises nothing for them. No exception flags are kept. The sine
+// is correctly rounded, which the C library's sinl is not; of a NaN it is that NaN, made quiet.
 class Extended {
 public:
     constexpr Extended() = default;
@@ -46,7 +52,7 @@ public:
     }
     friend Extended operator-(Extended a, Extended b)
     {
-        return fromBits(extended_operations::add(a.mBits, b.mBits.negated()));
+        return fromBits(extended_operations::subtract(a.mBits, b.mBits));
     }
     friend Extended operator*(Extended a, Extended b)
     {

@@ -398,6 +398,10 @@ ExtendedBits bitsOf(mpfr_t value)
 
 ExtendedBits mpfrExtendedSine(ExtendedBits x)
 {
+    // The NaN itself, made quiet, as the x87's fsin and the C library's sinl give it: MPFR's NaN
+    // has no payload.
+    if (x.isNaN())
+        return {x.significand | ExtendedBits::QuietBit, x.signAndExponent};
     const mpfr_exp_t savedLowest = mpfr_get_emin();
     const mpfr_exp_t savedHighest = mpfr_get_emax();
     mpfr_set_emin(MpfrLowestExponent);

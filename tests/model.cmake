@@ -1,23 +1,31 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The model's and the arithmetic's tests link those libraries alone: they must stand without Qt.
 include(GoogleTest)
+# Listing the tests takes CMake's 5 seconds at most, but under an emulator the first run may have
+# to set the emulator up (Wine makes its prefix).
+set(KYMALO_DISCOVERY_TIMEOUT 5)
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(KYMALO_DISCOVERY_TIMEOUT 120)
+endif()
 add_executable(model_tests
   model/extended_constants_test.cpp
   model/wave_state_test.cpp
   model/wave_sampling_test.cpp)
 target_link_libraries(model_tests PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
                       PkgConfig::MPFR PkgConfig::GMP GTest::gtest_main)
-gtest_discover_tests(model_tests DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(model_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${KYMALO_DISCOVERY_TIMEOUT})
 
 # The correctly rounded sine against MPFR at high precision; where long double is the x87 format,
 # every operation against the processor's.
-add_executable(extended_tests model/extended_sine_test.cpp)
+# The table of the arithmetic's edge cases holds on every processor, and there against the x87 too.
+add_executable(extended_tests model/extended_sine_test.cpp model/extended_boundaries_test.cpp)
 if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
   target_sources(extended_tests PRIVATE model/extended_test.cpp)
+  target_compile_definitions(extended_tests PRIVATE KYMALO_X87_ORACLE)
 endif()
 target_link_libraries(extended_tests PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
                       PkgConfig::MPFR PkgConfig::GMP GTest::gtest_main)
-gtest_discover_tests(extended_tests DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(extended_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${KYMALO_DISCOVERY_TIMEOUT})
 
 # One seeded sweep of the clock, the period and both samplers, written by one computation of the
 # model and checked bit for bit by another; MPFR settles any difference. Where long double is the
@@ -28,8 +36,15 @@ target_link_libraries(model_sweep PRIVATE kymalo_model kymalo_test_support kymal
 set(KYMALO_SWEEP_AGREES ${CMAKE_CURRENT_SOURCE_DIR}/model/sweep_agrees.sh)
 if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
   target_compile_definitions(model_sweep PRIVATE KYMALO_X87_ORACLE)
+  # A build for another system runs both sides under its emulator (Windows on x86-64, under Wine).
+  set(checker $<TARGET_FILE:model_sweep>)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+    set(checker --checker-emulator "${emulator}" $<TARGET_FILE:model_sweep>)
+  endif()
   add_test(NAME sweep_agrees_with_x87
-           COMMAND bash ${KYMALO_SWEEP_AGREES} $<TARGET_FILE:model_sweep> $<TARGET_FILE:model_sweep> write-x87)
+           COMMAND bash ${KYMALO_SWEEP_AGREES} ${checker} ${CMAKE_CROSSCOMPILING_EMULATOR}
+                   $<TARGET_FILE:model_sweep> write-x87)
 endif()
 # Another build of this source, whose results this one's must match: the host's, for a build for
 # another processor (whose programs run under the emulator), or the Release build, for the

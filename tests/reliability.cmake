@@ -34,14 +34,30 @@ function(kymalo_environment_case name)
     list(APPEND unset_locale "LC_ALL=unset:")
   endif()
   add_test(NAME environment_${name} COMMAND environment_test)
-  add_test(NAME program_runs_${name}
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)
-  set_tests_properties(environment_${name} program_runs_${name} PROPERTIES
+  set(tests environment_${name})
+  # The real program, run by a script that reads what it says on a Linux desktop; a window program
+  # of Windows says nothing on stderr.
+  if(NOT WIN32)
+    add_test(NAME program_runs_${name}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)
+    list(APPEND tests program_runs_${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${KYMALO_PLAIN_ENVIRONMENT};${ARGN}"
     ENVIRONMENT_MODIFICATION "${unset_locale}"
     LABELS environment)
 endfunction()
 
+# Windows takes its locale from the user's settings, not from these variables, and has none of the
+# fonts the cases below hide; under Wine its preferred font, Microsoft Sans Serif, is missing
+# (it is not free): the window makes do with Wine's Tahoma, at every scale.
+if(WIN32)
+  set(missing_font "KYMALO_MISSING_FONT=Microsoft Sans Serif")
+  kymalo_environment_case(wine ${missing_font})
+  kymalo_environment_case(wine_scale_1_5 QT_SCALE_FACTOR=1.5 KYMALO_EXPECTED_SCALE=1.5 ${missing_font})
+  kymalo_environment_case(wine_scale_2 QT_SCALE_FACTOR=2 KYMALO_EXPECTED_SCALE=2 ${missing_font})
+  return()
+endif()
 # Qt reads a locale from these variables with data of its own, so no locale needs to be generated.
 kymalo_environment_case(unknown_locale LANG=xx_YY KYMALO_EXPECTED_DECIMAL_POINT=. KYMALO_EXPECTED_GROUP_SEPARATOR=,)
 kymalo_environment_case(c_locale LC_ALL=C KYMALO_EXPECTED_DECIMAL_POINT=. KYMALO_EXPECTED_GROUP_SEPARATOR=,)

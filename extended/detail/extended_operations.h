@@ -21,7 +21,7 @@ constexpr u64 Half = u64{1} << 63;  // half a unit of the last bit kept, in the 
 // Neither zero, infinite nor a NaN: the only operands the operations compute with themselves.
 constexpr bool ordinary(ExtendedBits x) { return x.isFinite() && x.significand != 0; }
 
-enum class Operation { Add, Multiply, Divide };
+enum class Operation { Add, Subtract, Multiply, Divide };
 
 // The result when an operand is not ordinary, as the x87 gives it (extended.cpp).
 ExtendedBits specialCase(Operation operation, ExtendedBits a, ExtendedBits b);
@@ -76,10 +76,9 @@ inline ExtendedBits roundToExtended(bool negative, int exponent, u128 m)
             static_cast<std::uint16_t>((negative ? ExtendedBits::SignBit : 0) | roundedBiased)};
 }
 
-inline ExtendedBits add(ExtendedBits a, ExtendedBits b)
+// The sum of two ordinary values.
+inline ExtendedBits addOrdinary(ExtendedBits a, ExtendedBits b)
 {
-    if (!ordinary(a) || !ordinary(b)) [[unlikely]]
-        return specialCase(Operation::Add, a, b);
     Unpacked larger = unpack(a);
     Unpacked smaller = unpack(b);
     if (larger.exponent < smaller.exponent
@@ -98,6 +97,21 @@ inline ExtendedBits add(ExtendedBits a, ExtendedBits b)
     if (sum == 0)
         return ExtendedBits::zero(false);  // x - x is +0 when rounding to nearest
     return roundToExtended(larger.negative, larger.exponent - 62, sum);
+}
+
+inline ExtendedBits add(ExtendedBits a, ExtendedBits b)
+{
+    if (!ordinary(a) || !ordinary(b)) [[unlikely]]
+        return specialCase(Operation::Add, a, b);
+    return addOrdinary(a, b);
+}
+
+// Not a + (-b) throughout: a NaN b keeps its own sign.
+inline ExtendedBits subtract(ExtendedBits a, ExtendedBits b)
+{
+    if (!ordinary(a) || !ordinary(b)) [[unlikely]]
+        return specialCase(Operation::Subtract, a, b);
+    return addOrdinary(a, b.negated());
 }
 
 inline ExtendedBits multiply(ExtendedBits a, ExtendedBits b)

@@ -144,9 +144,14 @@ void StartUpControlsTest::startUpControls()
         return;
     }
     QCOMPARE(label->size(), label->sizeHint());
-    QVERIFY2(qAbs(label->width() - stored.width()) <= StoredWidthSlack,
-             qPrintable(
-                 QStringLiteral("%1 px wide, stored %2").arg(label->width()).arg(stored.width())));
+    // The stored widths are those of the layout's font. Where the system lacks it (Wine has no
+    // Microsoft Sans Serif) the stand-in's widths are its own, and only what follows must hold.
+    if (fontWarning().isEmpty()) {
+        QVERIFY2(
+            qAbs(label->width() - stored.width()) <= StoredWidthSlack,
+            qPrintable(
+                QStringLiteral("%1 px wide, stored %2").arg(label->width()).arg(stored.width())));
+    }
     QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
     for (const QObject* sibling : label->parentWidget()->children()) {
         const auto* widget = qobject_cast<const QWidget*>(sibling);

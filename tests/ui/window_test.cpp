@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the program opens it, and the error box through which every handler reports.
+#include "platform/platform.h"
 #include "startup/application.h"
 #include "widgets/chart.h"
 #include "widgets/error_box.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace kymalo;
@@ -84,10 +87,19 @@ void WindowTest::opensAtItsPlaceWithItsFixedSize()
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
 
-    // With its preferred font installed (the set-up installs it) the window keeps it at full size.
+    // With its preferred font installed (the set-up installs it where it is free to) the window
+    // keeps it at full size; without it, the first stand-in the system has.
     const QFontInfo font(form.font());
-    QCOMPARE(font.family(), QStringLiteral("FreeSans"));
-    QCOMPARE(font.pixelSize(), 11);
+    const QStringList families = kymalo::platform::windowFontFamilies();
+    const auto installed = std::find_if(families.begin(), families.end(), [](const QString& f) {
+        return QFontDatabase::hasFamily(f);
+    });
+    QVERIFY(installed != families.end());
+    QCOMPARE(font.family(), *installed);
+    if (installed == families.begin())
+        QCOMPARE(font.pixelSize(), 11);
+    else
+        QVERIFY(font.pixelSize() <= 11 && font.pixelSize() >= 8);
 }
 
 void WindowTest::opensOnTheFirstPageWithBothPagesStopped()

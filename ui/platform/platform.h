@@ -6,6 +6,7 @@
 // it builds for. The window and the start-up call these and nothing system-specific.
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -58,5 +59,12 @@ bool drawsOwnFrame();
 
 // Hands a web address to the desktop's default browser; true when the desktop took it.
 bool openAddress(const QString& address);
+
+// The font families the window's texts are drawn in, the preferred one first, then the stand-ins
+// for it in the order they are tried: the one that comes closest, on this system, to the widths of
+// the classic 8-point dialog font at 11 pixels. And what the user can do where the preferred one
+// is missing, as a sentence.
+QStringList windowFontFamilies();
+QString missingFontRemedy();
 
 }  // namespace kymalo::platform

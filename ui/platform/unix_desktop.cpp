@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -192,5 +193,14 @@ bool openAddress(const QString& address)
         return QDesktopServices::openUrl(url);
     return startUrlOpener(url, environmentAtStart());
 }
+
+// FreeSans comes closest; the Debian package depends on it.
+QStringList windowFontFamilies()
+{
+    return {QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+            QStringLiteral("Helvetica"), QStringLiteral("Sans Serif")};
+}
+
+QString missingFontRemedy() { return QStringLiteral("Install the package fonts-freefont-ttf."); }
 
 }  // namespace kymalo::platform

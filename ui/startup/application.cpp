@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/application.h"
 
+#include "platform/platform.h"
 #include "widgets/window_font.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTranslator>
@@ -118,11 +120,11 @@ QString fontWarning()
         return QStringLiteral("no font was found, so every text of the window shows as empty "
                               "boxes. Install the package fonts-freefont-ttf, or mend the font "
                               "configuration.");
-    if (used.compare(preferredFontFamily(), Qt::CaseInsensitive) == 0)
+    const QString preferred = platform::windowFontFamilies().constFirst();
+    if (used.compare(preferred, Qt::CaseInsensitive) == 0)
         return {};
-    return QStringLiteral("the font %1 was not found: the texts are drawn in %2 instead. "
-                          "Install the package fonts-freefont-ttf.")
-        .arg(preferredFontFamily(), used);
+    return QStringLiteral("the font %1 was not found: the texts are drawn in %2 instead. %3")
+        .arg(preferred, used, platform::missingFontRemedy());
 }
 
 }  // namespace kymalo

@@ -10,9 +10,10 @@ namespace kymalo {
 // the window is built.
 void configureApplication(QApplication& application);
 
-// What the user must hear of the fonts once the application is configured: empty where FreeSans,
-// the font the layout was made with and the package depends on, is found; else that another font
-// stands in for it, or that there is no font at all, so that every text shows as empty boxes.
+// What the user must hear of the fonts once the application is configured: empty where the
+// system's preferred family is found (FreeSans, which the Debian package depends on; Microsoft Sans
+// Serif on Windows); else that another font stands in for it, and what to do, or that there is no
+// font at all, so that every text shows as empty boxes.
 QString fontWarning();
 
 }  // namespace kymalo

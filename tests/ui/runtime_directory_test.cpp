@@ -16,7 +16,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -319,8 +318,10 @@ void RuntimeDirectoryTest::signalsEndTheProgramAsTheParentSetThem()
         if (::write(reported[1], made.constData(), made.size()) != made.size())
             ::_exit(2);
         ::raise(signal);
-        // Still here: the signal did not end the program. exit() removes the directory.
-        std::exit(disposition == Disposition::HandledByAnother && handledByAnother == 0 ? 3 : 0);
+        // Still here: the signal did not end the program. _exit, as exit() would have the leak
+        // checker of a sanitizer build look at a copy of a process whose other threads are gone.
+        removePrivateRuntimeDirectory();
+        ::_exit(disposition == Disposition::HandledByAnother && handledByAnother == 0 ? 3 : 0);
     }
     ::close(reported[1]);
     QByteArray made;

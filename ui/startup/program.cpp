@@ -384,8 +384,12 @@ int runKymalo(int argc, char* argv[])
     QLoggingCategory::installFilter(usualFilter);
     qInstallMessageHandler(tellOrPassOn);
     displayName = qgetenv("DISPLAY");
-    if (!screenFound())
-        return EXIT_FAILURE;
+    // Nothing of what the plugin made without a screen is to be undone: it ends as a start that
+    // found no display does.
+    if (!screenFound()) {
+        kymalo::platform::cleanUpBeforeQuickExit();
+        std::_Exit(EXIT_FAILURE);
+    }
     passOnWhatWasHeld();
     if (!screenCanShowTheWindow())
         return EXIT_FAILURE;

@@ -9,6 +9,9 @@
 #   plugin-needs-missing-library  the X11 plugin found first needs a library that is not there
 #   plugin-damaged                the X11 plugin found first is a damaged file
 #   screen-8-bit                  the screen has 8 bits per pixel, fewer than Qt can paint on
+#   screen-15-bit, screen-16-bit  the fewest bits per pixel Qt paints on, and one more: here the
+#                                 window must show, and closing it end the program with status 0
+#                                 and no word
 #   display-lost                  the X server goes away while both pages run
 #   display-lost-mid-write        the same, met first by a write to the server, not by the reader:
 #                                 the program's next write fails as one to a server that has gone
@@ -79,6 +82,8 @@ case $case_name in
 plugin-needs-missing-library) broken_plugin needs-missing ;;
 plugin-damaged) broken_plugin damaged ;;
 screen-8-bit) screen=1600x900x8 ;;
+screen-15-bit) screen=1600x900x15 ;;
+screen-16-bit) screen=1600x900x16 ;;
 display-lost) ;;
 display-lost-mid-write)
   command -v strace >/dev/null || fail "strace is missing (scripts/install-deps installs it)"
@@ -92,6 +97,19 @@ start_xvfb "$screen" || exit 1
 
 "${run[@]}" "$program" </dev/null >"$work/stdout" 2>"$work/stderr" &
 kymalo=$!
+if [ "$case_name" = screen-15-bit ] || [ "$case_name" = screen-16-bit ]; then
+  window=
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Des Kymalo$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$kymalo" 2>/dev/null || fail "ended before its window showed"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the window did not show"
+  [ "$(xwininfo -id "$window" | awk '/Depth:/ { print $2 }')" = "${screen##*x}" ] ||
+    fail "the window is not of the screen's depth"
+  python3 "$here/../support/close_window.py" "$window" || fail "could not ask the window to close"
+fi
 if [ "$case_name" = display-lost ] || [ "$case_name" = display-lost-mid-write ]; then
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
   [ -n "$window" ] || fail "the window did not show"
@@ -127,6 +145,14 @@ if [ -n "$tracer" ]; then
   tracer=
 fi
 [ "$status" -lt 128 ] || fail "killed by signal $((status - 128))"
+if [ "$case_name" = screen-15-bit ] || [ "$case_name" = screen-16-bit ]; then
+  [ "$status" -eq 0 ] || fail "exit status $status, not 0"
+  [ -s "$work/stderr" ] && fail "said something on stderr"
+  left=$(find "$work/home" "$work/tmp" -mindepth 1 | sed "s|^$work/||")
+  [ -z "$left" ] || fail "left behind: $left"
+  echo "shown on a screen of ${screen##*x} bits per pixel, and closed"
+  exit 0
+fi
 [ "$status" -eq 1 ] || fail "exit status $status, not 1"
 [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "more than one line on stderr"
 message=$(cat "$work/stderr")

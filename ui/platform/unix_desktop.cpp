@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // X11 and Wayland desktops.
+#include "platform/display_probe.h"
 #include "platform/platform.h"
 #include "platform/runtime_directory.h"
 #include "platform/session_bus.h"
+#include "platform/start_environment.h"
+#include "platform/url_opener.h"
 
+#include <QByteArray>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -52,6 +58,69 @@ void survivePipesClosedUnderUs()
     ::sigaction(SIGPIPE, &failing, nullptr);
 }
 
+// A display the window system's plugins may connect to, as the environment names it.
+struct NotedDisplay {
+    bool wayland;
+    QByteArray name;
+    // Where a connection goes: the X display's name, the Wayland socket's path.
+    QByteArray address;
+};
+
+// In the order Qt tries them. Written by the main thread before any other thread runs, read only
+// afterwards: the thread that asks about them runs beside Qt's start, and must not read the
+// environment while Qt may change it.
+QList<NotedDisplay> notedDisplays;
+
+void noteDisplays()
+{
+    notedDisplays.clear();
+    const QByteArray x11 = qgetenv("DISPLAY");
+    QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const bool waylandSession = !wayland.isEmpty() || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (wayland.isEmpty())
+        wayland = "wayland-0";
+    // libwayland takes a socket's name in the runtime directory (the one Qt is given), or a path;
+    // a socket handed over already (WAYLAND_SOCKET) is none to connect to.
+    QByteArray socket = wayland;
+    if (!wayland.startsWith('/'))
+        socket = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+            ? QByteArray()
+            : qgetenv("XDG_RUNTIME_DIR") + '/' + wayland;
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        socket.clear();
+
+    // QT_QPA_PLATFORM lists the display systems to try, each with options after a colon; without
+    // it Qt tries Wayland first in a Wayland session, then X11.
+    QList<QByteArray> systems;
+    for (const QByteArray& asked : qgetenv("QT_QPA_PLATFORM").split(';')) {
+        const qsizetype options = asked.indexOf(':');
+        if (!asked.isEmpty())
+            systems << (options < 0 ? asked : asked.left(options));
+    }
+    if (systems.isEmpty()) {
+        if (waylandSession)
+            systems << "wayland";
+        systems << "xcb";
+    }
+    bool x11Noted = false;
+    bool waylandNoted = false;
+    for (const QByteArray& system : std::as_const(systems)) {
+        if (system == "xcb" && !x11.isEmpty() && !x11Noted) {
+            notedDisplays.append({false, x11, x11});
+            x11Noted = true;
+        } else if (system.startsWith("wayland") && !socket.isEmpty() && !waylandNoted) {
+            notedDisplays.append({true, wayland, socket});
+            waylandNoted = true;
+        }
+    }
+}
+
+bool onDesktop()
+{
+    const QString system = QGuiApplication::platformName();
+    return system == QLatin1String("xcb") || system.startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 void prepareProcess()
@@ -59,9 +128,46 @@ void prepareProcess()
     // Before the runtime directory, whose clean-up on the signals that end the program then finds
     // SIGPIPE handled and leaves it so.
     survivePipesClosedUnderUs();
+    // Before anything below changes it.
+    keepEnvironmentAtStart();
     // The runtime directory before the session bus: libdbus looks for the user's bus in it.
     useOwnRuntimeDirectory();
     keepSessionBusUnlaunched();
+    // Last: the Wayland socket lies in the runtime directory Qt is given.
+    noteDisplays();
+}
+
+std::optional<DisplayProblem> misnamedDisplay(const QString& name)
+{
+    if (isXDisplayName(QFile::encodeName(name)))
+        return std::nullopt;
+    return DisplayProblem{
+        QStringLiteral("DISPLAY is \"%1\", which is not the name of an X display").arg(name),
+        QStringLiteral("Set DISPLAY to the X display to use, in the form :0 or host:0.0")};
+}
+
+std::optional<DisplayProblem> silentDisplay(std::chrono::milliseconds patience)
+{
+    for (const NotedDisplay& display : std::as_const(notedDisplays)) {
+        const Heard heard = display.wayland ? listenToWaylandDisplay(display.address, patience)
+                                            : listenToXDisplay(display.address, patience);
+        if (heard == Heard::Answer)
+            continue;
+        const QString name = QFile::decodeName(display.name);
+        if (display.wayland)
+            return DisplayProblem{
+                QStringLiteral("the Wayland display %1 takes connections but does not answer "
+                               "them")
+                    .arg(name),
+                QStringLiteral("Check that its compositor runs and is not stopped, or start Kymalo "
+                               "on another display")};
+        return DisplayProblem{
+            QStringLiteral("the X display %1 takes connections but does not answer them").arg(name),
+            QStringLiteral("Check that its X server runs and is not stopped (for a display "
+                           "forwarded by ssh, that the ssh connection still works), or set DISPLAY "
+                           "to another display")};
+    }
+    return std::nullopt;
 }
 
 void cleanUpBeforeQuickExit() { removePrivateRuntimeDirectory(); }
@@ -101,8 +207,18 @@ bool drawsOwnFrame()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// The desktop's own URL opener starts the browser: no shell, no command line built from text.
-bool openAddress(const QString& address) { return QDesktopServices::openUrl(QUrl(address)); }
+// The desktop's own URL opener starts the browser: no shell, no command line built from text. Qt's
+// way to it would start it from the environment as the program has it now, with the runtime
+// directory and the session bus set for the program alone; it gets the user's own instead. Away
+// from a desktop (the offscreen or a framebuffer display system) no browser could show, and Qt's
+// way stays, which opens nothing there unless the program has a handler of its own for the scheme.
+bool openAddress(const QString& address)
+{
+    const QUrl url(address);
+    if (!onDesktop())
+        return QDesktopServices::openUrl(url);
+    return startUrlOpener(url, environmentAtStart());
+}
 
 // FreeSans comes closest; the Debian package depends on it.
 QStringList windowFontFamilies()

@@ -3,6 +3,7 @@
 
 #include "widgets/number_text.h"
 
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -439,12 +440,17 @@ void Chart::drawDots(QPainter& painter)
 
 void Chart::paintEvent(QPaintEvent* event)
 {
-    // A paint that Qt asks for itself (the window shown or grabbed) may come before the posted
-    // call, and find the range changed: unless it repaints the whole chart anyway, the labels
-    // must then be repainted on the screen as well.
-    if (followPoints() && !(QRegion(rect()) - event->region()).isEmpty())
-        requestRepaint(Repaint::Whole);
     QPainter painter(this);
+    // A picture of the chart (a grab, a render into an image) paints it too, and none of that
+    // reaches the screen: what the screen shows is tracked from the paints into the window's own
+    // backing store alone.
+    const bool toScreen = backingStore() != nullptr
+        && painter.paintEngine()->paintDevice() == backingStore()->paintDevice();
+    // A paint that Qt asks for itself (the window shown, a part of it repainted, a picture taken)
+    // may come before the posted call, and find the range changed: unless it repaints the whole
+    // chart on the screen anyway, the labels must then be repainted there as well.
+    if (followPoints() && !(toScreen && (QRegion(rect()) - event->region()).isEmpty()))
+        requestRepaint(Repaint::Whole);
     const Target target = targetOf(painter);
     if (mStillStale || mStillScale != target.scale || mStill.size() != target.size)
         drawStill(target.size, target.scale);
@@ -458,11 +464,13 @@ void Chart::paintEvent(QPaintEvent* event)
     }
     drawDots(painter);
 
-    const QRect covered = curvesBounds();
-    if ((QRegion(mShownCurves | covered) - event->region()).isEmpty())
-        mShownCurves = covered;
-    else
-        mShownCurves |= covered;
+    if (toScreen) {
+        const QRect covered = curvesBounds();
+        if ((QRegion(mShownCurves | covered) - event->region()).isEmpty())
+            mShownCurves = covered;
+        else
+            mShownCurves |= covered;
+    }
     emit redrawn();
 }
 

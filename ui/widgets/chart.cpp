@@ -228,6 +228,8 @@ void Chart::requestRepaint(Repaint what)
 // at every tick.
 void Chart::askForRepaint()
 {
+    if (mRepaintRequested == Repaint::None)
+        return;
     if (followPoints())
         mRepaintRequested = Repaint::Whole;
     if (mRepaintRequested == Repaint::Whole)
@@ -449,7 +451,11 @@ void Chart::paintEvent(QPaintEvent* event)
     // A paint that Qt asks for itself (the window shown, a part of it repainted, a picture taken)
     // may come before the posted call, and find the range changed: unless it repaints the whole
     // chart on the screen anyway, the labels must then be repainted there as well.
-    if (followPoints() && !(toScreen && (QRegion(rect()) - event->region()).isEmpty()))
+    // What the screen can show of the chart: a sibling above it (the strip over the wave chart's
+    // left column) keeps the part it covers out of every paint.
+    const QRegion shown = toScreen ? visibleRegion() : QRegion();
+    const bool wholePainted = toScreen && (shown - event->region()).isEmpty();
+    if (followPoints() && !wholePainted)
         requestRepaint(Repaint::Whole);
     const Target target = targetOf(painter);
     if (mStillStale || mStillScale != target.scale || mStill.size() != target.size)
@@ -466,10 +472,12 @@ void Chart::paintEvent(QPaintEvent* event)
 
     if (toScreen) {
         const QRect covered = curvesBounds();
-        if ((QRegion(mShownCurves | covered) - event->region()).isEmpty())
-            mShownCurves = covered;
-        else
-            mShownCurves |= covered;
+        const bool bandPainted = (QRegion(mShownCurves | covered) - event->region()).isEmpty();
+        mShownCurves = bandPainted ? covered : mShownCurves | covered;
+        // A paint that covered all that was asked for (the page shown again, the window exposed)
+        // leaves the posted call nothing to do: it would paint the same pixels a second time.
+        if (wholePainted || (bandPainted && mRepaintRequested == Repaint::Curves))
+            mRepaintRequested = Repaint::None;
     }
     emit redrawn();
 }

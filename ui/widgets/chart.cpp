@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/chart.h"
 
+#include "widgets/legibility.h"
 #include "widgets/number_text.h"
 
 #include <QBackingStore>
@@ -117,8 +118,7 @@ Chart::Chart(QWidget* parent) : PlotBridge(parent)
     // labels follow it when it changes.
     unsetLocale();
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole chart
-    setPanelColor(palette().color(QPalette::Button));
+    setAttribute(Qt::WA_OpaquePaintEvent);   // every paint covers the whole chart
     axisRect()->setBackground(Qt::NoBrush);  // unfilled: the panel shows through
     for (QCPAxis* axis : {xAxis, yAxis}) {
         axis->setTicker(QSharedPointer<SpacedTicker>::create(*axis));
@@ -140,8 +140,16 @@ Chart::~Chart() = default;
 void Chart::setPanelColor(const QColor& color)
 {
     mPanelColor = color;
-    setBackground(color);
     markChanged();
+}
+
+// The labels, the ticks and the frame are black whatever the theme: under a dark one the button
+// face behind them gives way to the design's.
+QColor Chart::panelColor() const
+{
+    if (mPanelColor.isValid())
+        return mPanelColor;
+    return legibleBackground(palette(), QPalette::Button, Qt::black);
 }
 
 void Chart::setVerticalRange(double lower, double upper)
@@ -339,8 +347,10 @@ void Chart::drawStill(QSize size, qreal ratio)
     // The ticks are chosen for the plot area's size, and drawing computes them before it lays the
     // chart out: lay it out first, or the first picture gets ticks for no size at all.
     layOut();
+    const QColor panelFill = panelColor();
+    setBackground(panelFill);
     mStill = QImage(size, QImage::Format_RGB32);
-    mStill.fill(mPanelColor);
+    mStill.fill(panelFill);
     {
         QCPPainter painter(&mStill);
         painter.setMode(QCPPainter::pmNoCaching);

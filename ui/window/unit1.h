@@ -47,8 +47,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showButtonFace();
     void describeWindow();
     void installStartStopKey();
     // Keys that every tabbed program has: Ctrl+Page Up and Down, Shift+F10.

@@ -63,6 +63,8 @@ private slots:
     void chartLinesCoverTheirLayoutPixels_data();
     void chartLinesCoverTheirLayoutPixels();
     void groupBoxFrameIsWhole();
+    void pictureIsDrawnForTheScreensScale();
+    void detailedPictureIsThePicture();
 
 private:
     qreal scale() const { return mForm->devicePixelRatioF(); }
@@ -393,6 +395,81 @@ void ScaledDrawingTest::groupBoxFrameIsWhole()
                  qPrintable(QStringLiteral("%1 pixels of the %2 side of the frame are not Fusion's")
                                 .arg(differing)
                                 .arg(QLatin1String(side))));
+    }
+}
+
+// The picture on the screen: at scale 1 the 170 x 80 bitmap itself; above, the one drawn with
+// twice the pixels, as it is at 2 and brought smoothly to the screen's pixels elsewhere, never the
+// small bitmap blown up, whose every layout pixel would show as one flat block.
+void ScaledDrawingTest::pictureIsDrawnForTheScreensScale()
+{
+    auto* picture = named(*mForm, "Image1");
+    const QRect place = onDevice(inWindow(*picture, *mForm), scale());
+    const QImage shown = window().copy(place);
+    const QImage small =
+        QImage(QStringLiteral(":/PICONDE.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage detailed =
+        QImage(QStringLiteral(":/PICONDE@2x.bmp")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(small.size(), QSize(170, 80));
+    QCOMPARE(detailed.size(), QSize(340, 160));
+    if (scale() == 1) {
+        QVERIFY(shown == small);
+        return;
+    }
+    QVERIFY(shown != small.scaled(shown.size()).convertToFormat(QImage::Format_RGB32));
+    QVERIFY(shown
+            != small.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_RGB32));
+    if (scale() == 2) {
+        QVERIFY(shown == detailed);
+        // Blocks of 2 x 2 device pixels, one per layout pixel, that are not one flat colour.
+        int detailedBlocks = 0;
+        for (int y = 0; y + 1 < shown.height(); y += 2) {
+            for (int x = 0; x + 1 < shown.width(); x += 2) {
+                const QRgb first = shown.pixel(x, y);
+                detailedBlocks += shown.pixel(x + 1, y) != first || shown.pixel(x, y + 1) != first
+                        || shown.pixel(x + 1, y + 1) != first
+                    ? 1
+                    : 0;
+            }
+        }
+        QVERIFY2(detailedBlocks > 1000, qPrintable(QString::number(detailedBlocks)));
+        return;
+    }
+    QVERIFY(shown
+            == detailed.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_RGB32));
+}
+
+// The detailed picture is the picture: each 2 x 2 block of it, averaged, is within a few levels
+// of the small one's pixel, its grey edges on the same last column and row.
+void ScaledDrawingTest::detailedPictureIsThePicture()
+{
+    if (scale() != 1)
+        QSKIP("the resources are the same at every scale");
+    const QImage small =
+        QImage(QStringLiteral(":/PICONDE.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage detailed =
+        QImage(QStringLiteral(":/PICONDE@2x.bmp")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(detailed.size(), 2 * small.size());
+    long total = 0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            for (const int shift : {16, 8, 0}) {
+                const auto level = [shift](QRgb pixel) { return int(pixel >> shift) & 0xff; };
+                const int sum = level(detailed.pixel(2 * x, 2 * y))
+                    + level(detailed.pixel(2 * x + 1, 2 * y))
+                    + level(detailed.pixel(2 * x, 2 * y + 1))
+                    + level(detailed.pixel(2 * x + 1, 2 * y + 1));
+                total += std::abs(sum / 4 - level(small.pixel(x, y)));
+            }
+        }
+    }
+    const double meanDifference = double(total) / (3.0 * small.width() * small.height());
+    QVERIFY2(meanDifference < 4, qPrintable(QString::number(meanDifference)));
+    for (int y = 0; y < detailed.height(); ++y) {
+        QCOMPARE(detailed.pixel(detailed.width() - 1, y), small.pixel(small.width() - 1, y / 2));
+        QCOMPARE(detailed.pixel(detailed.width() - 2, y), small.pixel(small.width() - 1, y / 2));
     }
 }
 

@@ -122,7 +122,8 @@ QRect TitleBar::iconPlace() const
 
 void TitleBar::openWindowMenu()
 {
-    mMenu->popup(mapToGlobal(QPoint(iconPlace().left(), height())), mMenu->actions().first());
+    mMenu->popup(mapToGlobal(QPoint(iconPlace().left(), height())));
+    mMenu->setActiveAction(mMenu->actions().first());
 }
 
 // The desktop moves the window with the pointer: after the menu has closed, whose grab would keep

@@ -21,6 +21,8 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <wayland-client.h>
 
 namespace kymalo::platform {
 
@@ -121,6 +123,29 @@ bool onDesktop()
     return system == QLatin1String("xcb") || system.startsWith(QLatin1String("wayland"));
 }
 
+// Whether the Wayland compositor draws the windows' frames itself: it then offers the
+// xdg-decoration protocol's manager, through which Qt's Wayland plugin (6.4) leaves a window that
+// is not frameless to it. Asked on a connection of its own, to the compositor Qt has connected to.
+bool compositorDrawsFrames()
+{
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr)
+        return false;
+    bool offered = false;
+    static const wl_registry_listener Listener{
+        [](void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+            if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+                *static_cast<bool*>(data) = true;
+        },
+        [](void*, wl_registry*, std::uint32_t) {}};
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &Listener, &offered);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return offered;
+}
+
 }  // namespace
 
 void prepareProcess()
@@ -201,10 +226,14 @@ void nameForTaskBars(QWidget& window)
     xcb_flush(connection);
 }
 
-// Qt's own frame on Wayland always offers a maximise button.
+// Qt's own frame on Wayland always offers a maximise button; a compositor's own frame offers none
+// for a window whose smallest and largest sizes are one. Every Wayland platform Qt has is named
+// "wayland" and more ("wayland-egl"), and Qt reports the one it took from a list ("xcb;wayland"),
+// in lower case and without its arguments.
 bool drawsOwnFrame()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+        && !compositorDrawsFrames();
 }
 
 // The desktop's own URL opener starts the browser: no shell, no command line built from text. Qt's

@@ -55,9 +55,7 @@ TForm1::TForm1(QWidget* parent)
     setWindowIconText(QStringLiteral("Kymalo"));
     setWindowIcon(QIcon(QStringLiteral(":/kymalo.ico")));
     setFont(windowFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    setPalette(palette);
+    showButtonFace();
     setFixedSize(ClientSize);
     move(WindowPosition / devicePixelRatioF());
 
@@ -189,6 +187,23 @@ void TForm1::chw1Click() { TabSheet2->chw1Click(); }
 void TForm1::chw2Click() { TabSheet2->chw2Click(); }
 void TForm1::chw3Click() { TabSheet2->chw3Click(); }
 void TForm1::Timer1Timer() { TabSheet2->Timer1Timer(); }
+
+// The window's background is the theme's button face, and stays it when the theme changes: the
+// charts' panels follow the theme too.
+void TForm1::showButtonFace()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QApplication::palette(this).color(QPalette::Button));
+    setPalette(palette);
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange
+        && palette().color(QPalette::Window) != palette().color(QPalette::Button))
+        showButtonFace();
+    QWidget::changeEvent(event);
+}
 
 // Once, before the window is first mapped, so that it opens in its place; later shows (a restore)
 // leave it wherever the user has moved it.

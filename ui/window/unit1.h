@@ -47,8 +47,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showButtonFace();
     void describeWindow();
     void installStartStopKey();
     // The key that has a screen reader say what the charts of the page in front show.

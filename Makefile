@@ -2,7 +2,6 @@
 # The first two targets are the ones the README gives: each installs what is missing, then builds.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
-ARM64_DIR ?= build-arm64
 WINDOWS_DIR ?= build-windows
 PACKAGE_DIR ?= build-package
 CHECK_PACKAGE_DIR ?= build-check-package
@@ -12,7 +11,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test bench package check-package clean deps configure build sanitize-test test-arm64
+.PHONY: run test bench package check-package clean deps configure build sanitize-test
 .PHONY: windows test-windows windows-build
 .PHONY: web test-web
 
@@ -44,16 +43,23 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 	@echo "== the whole program under Xvfb"; bench/whole_program.sh $(BUILD_DIR)/kymalo
 
-# The model and its tests for 64-bit ARM, with Debian's cross compiler, run under qemu-aarch64: its
-# sweep is checked value by value by this machine's build. CI runs this after make test.
+# --- Other processors --------------------------------------------------------------------------
+# The model and its tests for Debian's other 64-bit architectures, with its cross compilers, run
+# under qemu's user-mode emulator in build-ARCH/: each one's sweep is checked value by value by
+# this machine's build, and this machine's by each; one line per architecture says how many values
+# were compared. s390x is big-endian; Debian 12 has no riscv64 libraries, so scripts/cross-libraries
+# builds GMP and MPFR for it from their Debian sources. CI runs test-cpus after make test.
+CPUS ?= arm64 ppc64el s390x riscv64
+.PHONY: test-cpus test-arm64
+test-cpus: TESTING = ON
+test-cpus: build
+	@scripts/install-deps --cpus $(CPUS)
+	@JOBS=$(JOBS) scripts/test-cpus $(BUILD_DIR) $(CPUS)
 test-arm64: TESTING = ON
 test-arm64: build
-	@scripts/install-deps --arm64
-	cmake -S . -B $(ARM64_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DKYMALO_BUILD_PROGRAM=OFF -DBUILD_TESTING=ON \
-	  -DKYMALO_REFERENCE_BUILD=$(abspath $(BUILD_DIR))
-	cmake --build $(ARM64_DIR) -j $(JOBS)
-	cd $(ARM64_DIR) && $(CTEST)
+	@scripts/install-deps --cpus arm64
+	@JOBS=$(JOBS) scripts/test-cpus $(BUILD_DIR) arm64
+# ------------------------------------------------------------------------------------------------
 
 # 64-bit Windows: the program cross-built with MinGW-w64 against Qt, QCustomPlot, GMP and MPFR
 # cross-built from Debian's source packages (scripts/windows-deps, cached outside the tree), then
@@ -84,11 +90,13 @@ package:
 	@scripts/install-deps --package
 	@scripts/build-package $(PACKAGE_DIR)
 
-# The packages as a Debian packager and a user meet them: built by make package in two clones of
-# the last commit, in two folders, under two umasks and two time zones, which must give the same
-# bytes; then lintian on the upload, the packaged program's hardening and debug symbols, its
-# control fields and files, and in a bare Debian 12 chroot: piuparts, and the program run there,
-# whose window must look like this build's. CI runs this after make test-arm64.
+# The packages as a Debian packager and a user meet them: built by make package in one clone of the
+# last commit and by dpkg-buildpackage in another, as a packager builds, in two folders, under two
+# umasks, clocks and time zones, which must give the same binary packages byte for byte from the
+# same sources; then lintian on the upload, the packaged program's hardening and debug symbols, its
+# control fields and files, and in a bare Debian 12 chroot: piuparts, the package's autopkgtest,
+# and the program run there, whose window must look like this build's. CI runs this after
+# make test-cpus.
 check-package: build
 	@scripts/install-deps --package
 	@scripts/install-deps --check-package

@@ -13,7 +13,8 @@ add_executable(model_tests
   model/wave_sampling_test.cpp)
 target_link_libraries(model_tests PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
                       PkgConfig::MPFR PkgConfig::GMP GTest::gtest_main)
-gtest_discover_tests(model_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${KYMALO_DISCOVERY_TIMEOUT})
+gtest_discover_tests(model_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${KYMALO_DISCOVERY_TIMEOUT}
+                     PROPERTIES LABELS package-build)
 
 # The correctly rounded sine against MPFR at high precision; where long double is the x87 format,
 # every operation against the processor's.
@@ -25,7 +26,8 @@ if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
 endif()
 target_link_libraries(extended_tests PRIVATE kymalo_model kymalo_test_support kymalo_fp_rules kymalo_warnings
                       PkgConfig::MPFR PkgConfig::GMP GTest::gtest_main)
-gtest_discover_tests(extended_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${KYMALO_DISCOVERY_TIMEOUT})
+gtest_discover_tests(extended_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${KYMALO_DISCOVERY_TIMEOUT}
+                     PROPERTIES LABELS package-build)
 
 # One seeded sweep of the clock, the period and both samplers, written by one computation of the
 # model and checked bit for bit by another; MPFR settles any difference. Where long double is the
@@ -37,23 +39,28 @@ set(KYMALO_SWEEP_AGREES ${CMAKE_CURRENT_SOURCE_DIR}/model/sweep_agrees.sh)
 if(KYMALO_LONG_DOUBLE_IS_EXTENDED)
   target_compile_definitions(model_sweep PRIVATE KYMALO_X87_ORACLE)
   # A build for another system runs both sides under its emulator (Windows on x86-64, under Wine).
-  set(checker $<TARGET_FILE:model_sweep>)
-  if(CMAKE_CROSSCOMPILING_EMULATOR)
-    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
-    set(checker --checker-emulator "${emulator}" $<TARGET_FILE:model_sweep>)
-  endif()
   add_test(NAME sweep_agrees_with_x87
-           COMMAND bash ${KYMALO_SWEEP_AGREES} ${checker} ${CMAKE_CROSSCOMPILING_EMULATOR}
-                   $<TARGET_FILE:model_sweep> write-x87)
+           COMMAND bash ${KYMALO_SWEEP_AGREES} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:model_sweep> write-x87
+                   -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:model_sweep> check)
+  set_tests_properties(sweep_agrees_with_x87 PROPERTIES LABELS package-build)
 endif()
+add_test(NAME sweep_as_recorded
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/model/sweep_as_recorded.sh ${CMAKE_CURRENT_SOURCE_DIR}/model/sweep.sha256
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:model_sweep>)
+set_tests_properties(sweep_as_recorded PROPERTIES LABELS package-build)
 # Another build of this source, whose results this one's must match: the host's, for a build for
 # another processor (whose programs run under the emulator), or the Release build, for the
 # sanitizer build.
 set(KYMALO_REFERENCE_BUILD "" CACHE PATH "Another build tree of Kymalo that this build's results must match")
+# Both ways round, so that each build both writes the stream and reads it: on a processor of the
+# other byte order, a writer or a reader that kept the machine's order would show here.
 if(KYMALO_REFERENCE_BUILD)
   add_test(NAME sweep_agrees_with_reference
-           COMMAND bash ${KYMALO_SWEEP_AGREES} ${KYMALO_REFERENCE_BUILD}/tests/model_sweep ${CMAKE_CROSSCOMPILING_EMULATOR}
-                   $<TARGET_FILE:model_sweep> write)
+           COMMAND bash ${KYMALO_SWEEP_AGREES} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:model_sweep> write
+                   -- ${KYMALO_REFERENCE_BUILD}/tests/model_sweep check)
+  add_test(NAME reference_sweep_agrees_here
+           COMMAND bash ${KYMALO_SWEEP_AGREES} ${KYMALO_REFERENCE_BUILD}/tests/model_sweep write
+                   -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:model_sweep> check)
 endif()
 
 # Built for the web and run under node, a program reaches the machine's files and pipes only

@@ -47,7 +47,8 @@
       if (code !== 0)
         fail(said.length > 0 ? said.join(' ') : 'le programme s’est arrêté (état ' + code + ').');
     },
-    onAbort: (what) => fail(said.length > 0 ? said.join(' ') : 'le programme s’est arrêté (' + what + ').'),
+    onAbort: (what) => fail(said.length > 0 ? said.join(' ')
+                                            : 'le programme s’est arrêté' + (what ? ' (' + what + ').' : '.')),
   }).then(() => {
     if (failed)
       return;

@@ -3,7 +3,8 @@
 //
 //   kymalo-draw-resources OUTDIR
 //
-// writes piconde.bmp, mainicon.ico, kymalo.ico and icons/kymalo-16.png,
+// writes piconde.bmp, piconde@2x.bmp (the same picture for screens of twice the
+// density), mainicon.ico, kymalo.ico and icons/kymalo-16.png,
 // icons/kymalo-32.png into OUTDIR. The BMP and ICO bytes are written here
 // rather than by Qt's image writers so that their exact layout (8-bit
 // palette BMP, 4-bit icons with a 1-bit mask) does not depend on what a given
@@ -196,12 +197,15 @@ void drawDoubleArrow(QPainter& painter, int y, int x0, int x1)
                    QPointF(right - ArrowHeadLength, middle + ArrowHeadHalf)}));
 }
 
-QImage drawWavelengthPicture()
+// The picture drawn for a screen of that many device pixels to the layout's: every position and
+// width is the layout's, so the picture at 2 is the one at 1 with twice the detail.
+QImage drawWavelengthPicture(int scale)
 {
     using namespace pic;
-    QImage image(Width, Height, QImage::Format_RGB32);
+    QImage image(Width * scale, Height * scale, QImage::Format_RGB32);
     image.fill(Ground);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
 
     // Axis: dark line with a light one under it, arrowhead pointing right.
@@ -510,7 +514,10 @@ int main(int argc, char** argv)
     const QImage icon32 = drawIcon32();
     const QImage icon16 = drawIcon16();
     bool ok = writeFile(out.filePath(QStringLiteral("piconde.bmp")),
-                        encodeBmp8(toIndexed8(drawWavelengthPicture())));
+                        encodeBmp8(toIndexed8(drawWavelengthPicture(1))));
+    ok = writeFile(out.filePath(QStringLiteral("piconde@2x.bmp")),
+                   encodeBmp8(toIndexed8(drawWavelengthPicture(2))))
+        && ok;
     const std::optional<QByteArray> mainIcon = encodeIco({icon32});
     const std::optional<QByteArray> windowIcon = encodeIco({icon32, icon16});
     if (!mainIcon || !windowIcon)

@@ -13,9 +13,12 @@
 #   mode-0777      a directory of ours that everybody may write to
 #   missing        a path where nothing is
 # WAY, how the program ends:
-#   closed         its window is closed: status 0, nothing said
-#   terminated     SIGTERM: it dies of it, as it would have, nothing said
-#   display-lost   the X server goes away: status 1, and one line that says so
+#   closed          its window is closed: status 0, nothing said
+#   terminated      SIGTERM: it dies of it, as it would have, nothing said
+#   hangup          SIGHUP, as a terminal closing sends it: the same
+#   hangup-ignored  started under nohup, which ignores SIGHUP: a SIGHUP changes nothing, and its
+#                   window, closed afterwards, ends it with status 0
+#   display-lost    the X server goes away: status 1, and one line that says so
 # Exits 77 (skipped) where this machine lacks Xvfb or xdotool, or strace cannot trace here.
 set -u
 program=$1
@@ -77,7 +80,9 @@ start_xvfb || exit 1
 trace=$work/trace
 calls=mkdir,mkdirat,rmdir,unlink,unlinkat,rename,renameat,renameat2,creat,open,openat
 calls+=,chmod,fchmod,fchmodat,chown,fchown,fchownat,lchown
-strace -f -ff -qqq -s 1024 -o "$trace" -e trace="$calls" "${run[@]}" "$program" \
+launcher=()
+[ "$way" = hangup-ignored ] && launcher=(nohup)
+strace -f -ff -qqq -s 1024 -o "$trace" -e trace="$calls" "${run[@]}" "${launcher[@]}" "$program" \
   </dev/null >"$work/stdout" 2>"$work/stderr" &
 straced=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
@@ -96,6 +101,18 @@ closed)
 terminated)
   kill -TERM "$kymalo"
   expected_status=$((128 + 15))
+  ;;
+hangup)
+  kill -HUP "$kymalo"
+  expected_status=$((128 + 1))
+  ;;
+hangup-ignored)
+  # The signal is pending once kill returns, and is taken before the program reads the request
+  # to close that follows: had it ended the program, the status says so (the request then finds
+  # no window, and is left unsent).
+  kill -HUP "$kymalo"
+  python3 "$here/../support/close_window.py" "$window" 2>/dev/null
+  expected_status=0
   ;;
 display-lost)
   stop_xvfb

@@ -361,6 +361,15 @@ INSTANTIATE_TEST_SUITE_P(Extended, FromDoubleBoundary, ::testing::ValuesIn(FromD
 
 #ifdef KYMALO_X87_ORACLE
 
+// The processor's own fsin, not the C library's sinl: the libraries of other systems (MinGW's) give
+// other NaNs for NaN and infinite arguments. The table's sines are of arguments fsin answers
+// exactly.
+long double processorSine(long double x)
+{
+    asm("fsin" : "+t"(x));
+    return x;
+}
+
 long double x87(const OperationCase& c)
 {
     const long double a = toLongDouble(c.a);
@@ -377,7 +386,7 @@ long double x87(const OperationCase& c)
     case Operation::Negated:
         return -a;
     case Operation::Sine:
-        return sinl(a);
+        return processorSine(a);
     }
     return 0;
 }

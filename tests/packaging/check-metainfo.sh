@@ -13,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 # KYMALO_HOMEPAGE | the listing's home page | the screenshots' folder (none: no screenshots)
 cases=(
-  "|http://$maker_site|"
+  "|https://$maker_site|"
   "https://example.org/kymalo|https://example.org/kymalo|https://example.org/kymalo"
   "https://example.org/kymalo/|https://example.org/kymalo/|https://example.org/kymalo"
 )

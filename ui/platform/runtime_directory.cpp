@@ -75,12 +75,17 @@ void useOwnRuntimeDirectory()
     if (ownDirectory[0] != '\0' || qtTakes(given))
         return;
     // Where Qt would have made its own, so that whoever sets TMPDIR (a test, a sandbox) sees it.
+    // For a TMPDIR that names no folder Qt's temporary path is empty, which would put the directory
+    // at the root; /tmp stands in, as it does in Qt where TMPDIR is unset.
+    QString temporary = QDir::tempPath();
+    if (temporary.isEmpty())
+        temporary = QStringLiteral("/tmp");
     const QByteArray pattern = QFile::encodeName(
-        QFileInfo(QDir::tempPath() + QStringLiteral("/kymalo-XXXXXX")).absoluteFilePath());
+        QFileInfo(temporary + QStringLiteral("/kymalo-XXXXXX")).absoluteFilePath());
     if (pattern.size() >= static_cast<qsizetype>(sizeof ownDirectory))
         return;
     QByteArray made = pattern;
-    // Where none can be made (a temporary directory that is read-only or missing), Qt cannot make
+    // Where none can be made (a temporary directory that is read-only, or a file), Qt cannot make
     // its own there either and says so itself.
     if (::mkdtemp(made.data()) == nullptr)
         return;

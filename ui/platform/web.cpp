@@ -110,6 +110,13 @@ void prepareApplication()
 
 void prepareProcess() { qAddPreRoutine(prepareApplication); }
 
+// The page is the display: it has no name to be wrong, and it answers as long as the page runs.
+std::optional<DisplayProblem> misnamedDisplay(const QString&) { return std::nullopt; }
+
+std::optional<DisplayProblem> silentDisplay(std::chrono::milliseconds) { return std::nullopt; }
+
+bool displayMayFallSilent() { return false; }
+
 // Nothing outlives the page's program.
 void cleanUpBeforeQuickExit() { }
 

@@ -47,6 +47,14 @@ constexpr std::intptr_t LastShellError = 32;
 // nothing is left to take back.
 void prepareProcess() { }
 
+// Windows names no display: the window opens on the desktop the user is logged on to, which
+// always answers.
+std::optional<DisplayProblem> misnamedDisplay(const QString&) { return std::nullopt; }
+
+std::optional<DisplayProblem> silentDisplay(std::chrono::milliseconds) { return std::nullopt; }
+
+bool displayMayFallSilent() { return false; }
+
 void cleanUpBeforeQuickExit() { }
 
 // Windows places windows in the screen's own pixels once the process is aware of each monitor's

@@ -5,6 +5,7 @@
 #include "widgets/window_font.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTranslator>
 
 #include <algorithm>
@@ -30,9 +32,68 @@ namespace {
 // gives a tab widget's pages and its selected tab a lighter shade of it, and shades the inside of a
 // group box: here the pages fill themselves with the window's colour, the tabs take their shades
 // from that colour, and the group box keeps only its frame.
+// Whether a tab bar shows where the focus is: from the moment the keyboard is used on it (a key
+// pressed, or the focus brought by Tab or a shortcut) until the mouse is, as browsers show focus.
+// The focus the window gives the tabs when it opens, or a click gives them, stays unmarked, so the
+// window a mouse user sees is the one the layout was drawn as.
+class KeyboardFocusOnTabs : public QObject {
+public:
+    static constexpr const char* Shown = "kymaloKeyboardFocus";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* bar = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            show(*bar, true);
+            break;
+        case QEvent::MouseButtonPress:
+            show(*bar, false);
+            break;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                || reason == Qt::ShortcutFocusReason)
+                show(*bar, true);
+            else if (reason == Qt::MouseFocusReason)
+                show(*bar, false);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void show(QWidget& bar, bool shown)
+    {
+        if (bar.property(Shown).toBool() == shown)
+            return;
+        bar.setProperty(Shown, shown);
+        bar.update();
+    }
+};
+
 class KymaloStyle : public QProxyStyle {
 public:
     KymaloStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
+
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (qobject_cast<QTabBar*>(widget) != nullptr)
+            widget->installEventFilter(&mKeyboardFocusOnTabs);
+    }
+
+    void unpolish(QWidget* widget) override
+    {
+        widget->removeEventFilter(&mKeyboardFocusOnTabs);
+        QProxyStyle::unpolish(widget);
+    }
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
@@ -52,6 +113,9 @@ public:
                 QStyleOptionTab onPage = *tab;
                 onPage.features &= ~QStyleOptionTab::HasFrame;
                 QProxyStyle::drawControl(element, &onPage, painter, widget);
+                if ((tab->state & State_HasFocus) && widget != nullptr
+                    && widget->property(KeyboardFocusOnTabs::Shown).toBool())
+                    drawTabFocusMark(*tab, *painter);
                 return;
             }
         }
@@ -67,7 +131,23 @@ public:
     }
 
 private:
+    // Fusion marks the focused tab by nothing but its fill, 1.09:1 against the other tab's. The
+    // mark runs all round inside the tab, as the scroll bars' and the legend's do, in the text's
+    // colour: the tabs and the page around them are all shades of the window's colour, which the
+    // text stands out from.
+    static void drawTabFocusMark(const QStyleOptionTab& tab, QPainter& painter)
+    {
+        const QRect edge = tab.rect;
+        painter.save();
+        painter.setClipRegion(QRegion(edge).subtracted(QRegion(edge.adjusted(
+            TabFocusMarkWidth, TabFocusMarkWidth, -TabFocusMarkWidth, -TabFocusMarkWidth))));
+        painter.fillRect(edge, tab.palette.color(QPalette::WindowText));
+        painter.restore();
+    }
+
+    static constexpr int TabFocusMarkWidth = 2;
     static constexpr int ToolTipWakeUpMs = 500;
+    KeyboardFocusOnTabs mKeyboardFocusOnTabs;
     // Fusion draws a group box's frame below its title, the height of the title's line and 3 pixels
     // lower; the frame's line and the inner shade beside it take the 3 outermost pixels.
     static constexpr int GroupBoxTitleGap = 3;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/chart.h"
 
+#include "widgets/legibility.h"
 #include "widgets/number_text.h"
 
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -116,8 +118,7 @@ Chart::Chart(QWidget* parent) : PlotBridge(parent)
     // labels follow it when it changes.
     unsetLocale();
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole chart
-    setPanelColor(palette().color(QPalette::Button));
+    setAttribute(Qt::WA_OpaquePaintEvent);   // every paint covers the whole chart
     axisRect()->setBackground(Qt::NoBrush);  // unfilled: the panel shows through
     for (QCPAxis* axis : {xAxis, yAxis}) {
         axis->setTicker(QSharedPointer<SpacedTicker>::create(*axis));
@@ -139,8 +140,16 @@ Chart::~Chart() = default;
 void Chart::setPanelColor(const QColor& color)
 {
     mPanelColor = color;
-    setBackground(color);
     markChanged();
+}
+
+// The labels, the ticks and the frame are black whatever the theme: under a dark one the button
+// face behind them gives way to the design's.
+QColor Chart::panelColor() const
+{
+    if (mPanelColor.isValid())
+        return mPanelColor;
+    return legibleBackground(palette(), QPalette::Button, Qt::black);
 }
 
 void Chart::setVerticalRange(double lower, double upper)
@@ -227,6 +236,8 @@ void Chart::requestRepaint(Repaint what)
 // at every tick.
 void Chart::askForRepaint()
 {
+    if (mRepaintRequested == Repaint::None)
+        return;
     if (followPoints())
         mRepaintRequested = Repaint::Whole;
     if (mRepaintRequested == Repaint::Whole)
@@ -336,8 +347,10 @@ void Chart::drawStill(QSize size, qreal ratio)
     // The ticks are chosen for the plot area's size, and drawing computes them before it lays the
     // chart out: lay it out first, or the first picture gets ticks for no size at all.
     layOut();
+    const QColor panelFill = panelColor();
+    setBackground(panelFill);
     mStill = QImage(size, QImage::Format_RGB32);
-    mStill.fill(mPanelColor);
+    mStill.fill(panelFill);
     {
         QCPPainter painter(&mStill);
         painter.setMode(QCPPainter::pmNoCaching);
@@ -439,12 +452,21 @@ void Chart::drawDots(QPainter& painter)
 
 void Chart::paintEvent(QPaintEvent* event)
 {
-    // A paint that Qt asks for itself (the window shown or grabbed) may come before the posted
-    // call, and find the range changed: unless it repaints the whole chart anyway, the labels
-    // must then be repainted on the screen as well.
-    if (followPoints() && !(QRegion(rect()) - event->region()).isEmpty())
-        requestRepaint(Repaint::Whole);
     QPainter painter(this);
+    // A picture of the chart (a grab, a render into an image) paints it too, and none of that
+    // reaches the screen: what the screen shows is tracked from the paints into the window's own
+    // backing store alone.
+    const bool toScreen = backingStore() != nullptr
+        && painter.paintEngine()->paintDevice() == backingStore()->paintDevice();
+    // A paint that Qt asks for itself (the window shown, a part of it repainted, a picture taken)
+    // may come before the posted call, and find the range changed: unless it repaints the whole
+    // chart on the screen anyway, the labels must then be repainted there as well.
+    // What the screen can show of the chart: a sibling above it (the strip over the wave chart's
+    // left column) keeps the part it covers out of every paint.
+    const QRegion shown = toScreen ? visibleRegion() : QRegion();
+    const bool wholePainted = toScreen && (shown - event->region()).isEmpty();
+    if (followPoints() && !wholePainted)
+        requestRepaint(Repaint::Whole);
     const Target target = targetOf(painter);
     if (mStillStale || mStillScale != target.scale || mStill.size() != target.size)
         drawStill(target.size, target.scale);
@@ -458,11 +480,15 @@ void Chart::paintEvent(QPaintEvent* event)
     }
     drawDots(painter);
 
-    const QRect covered = curvesBounds();
-    if ((QRegion(mShownCurves | covered) - event->region()).isEmpty())
-        mShownCurves = covered;
-    else
-        mShownCurves |= covered;
+    if (toScreen) {
+        const QRect covered = curvesBounds();
+        const bool bandPainted = (QRegion(mShownCurves | covered) - event->region()).isEmpty();
+        mShownCurves = bandPainted ? covered : mShownCurves | covered;
+        // A paint that covered all that was asked for (the page shown again, the window exposed)
+        // leaves the posted call nothing to do: it would paint the same pixels a second time.
+        if (wholePainted || (bandPainted && mRepaintRequested == Repaint::Curves))
+            mRepaintRequested = Repaint::None;
+    }
     emit redrawn();
 }
 

@@ -86,6 +86,7 @@ public:
     explicit Chart(QWidget* parent = nullptr);
     ~Chart() override;
 
+    // The panel's colour; without one, the theme's button face, which follows the theme.
     void setPanelColor(const QColor& color);
     void setVerticalRange(double lower, double upper);
     double verticalLower() const { return yAxis->range().lower; }
@@ -152,6 +153,7 @@ private:
     bool followPoints();
     void askForRepaint();
     QRect curvesBounds() const;
+    QColor panelColor() const;
     void useOwnFont();
     void drawStill(QSize size, qreal scale);
     void drawLines(QImage& image, QPoint origin, const QRegion& clip);
@@ -167,7 +169,7 @@ private:
     QCPLayer* mCurves;
     QCPRange mIdleRange{0, 1};
     QMargins mPlotMargins;
-    QColor mPanelColor;
+    QColor mPanelColor;  // none: the theme's
     // The still part, in device pixels, and the scale it was drawn for.
     QImage mStill;
     qreal mStillScale = 0;

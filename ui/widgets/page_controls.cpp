@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/page_controls.h"
 
+#include "widgets/legibility.h"
+
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -238,13 +240,6 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QRect& geometry
     return box;
 }
 
-void setTextColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
+void setTextColor(QWidget* widget, const QColor& color) { fixTextColour(*widget, color); }
 
 }  // namespace kymalo

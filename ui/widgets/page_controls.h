@@ -57,7 +57,8 @@ QToolButton* makeToggleButton(QWidget* parent, const char* name, const QRect& ge
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
                         const QString& caption, const QColor& color);
 
-// The colour of a control's own text, whatever kind of control it is.
+// The colour of a control's own text, whatever kind of control it is, and of its children's; the
+// background behind it stays legible under a dark theme (widgets/legibility.h).
 void setTextColor(QWidget* widget, const QColor& color);
 
 }  // namespace kymalo

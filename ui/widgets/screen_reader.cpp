@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace kymalo {
@@ -45,14 +46,15 @@ public:
         const qsizetype symbolEnd =
             std::max(value.lastIndexOf(QLatin1Char(':')), value.lastIndexOf(QLatin1Char('=')));
         value = value.mid(symbolEnd + 1).trimmed();
-        return label->property(ReadingTopic).toString() + QStringLiteral(" : ") + value;
+        return label->property(ReadingTopic).toString() + QStringLiteral(" : ")
+            + unitsInWords(value);
     }
 };
 
 // A bar's value as it is heard: its number with its unit and what the move changed with it (period
-// and frequency), kept in a property by its page; Orca reads a description change on the focused
-// bar, so the same words head its description. A mirrored bar (the amplitude's, largest at the top
-// where a scroll bar has its minimum) has the value it sets, not the position of its thumb.
+// and frequency), kept in a property by its page; the same words head its description, which a
+// screen reader reads when the bar takes the focus. A mirrored bar (the amplitude's, largest at the
+// top where a scroll bar has its minimum) has the value it sets, not the position of its thumb.
 class BarInterface : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit BarInterface(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) { }
@@ -370,6 +372,46 @@ QAccessibleInterface* ownInterface(const QString&, QObject* object)
     return nullptr;
 }
 
+// Every move of a scroll bar reaches a screen reader as a change of its value, which Orca 43 speaks
+// as the bare number: it would read a value in words only from an object attribute ("valuetext")
+// that Qt 6.4 never gives. The bar's page announces each move itself, with its unit and what it
+// changed, so that Orca says one thing per step. A bar read by its reading therefore keeps its
+// moves to that announcement: Qt's report of them stops here, and everything else goes on to where
+// Qt would have sent it. The bar's value stays readable as before (its value interface, asked when
+// it takes the focus or when the user asks where they are); only the unsolicited number goes.
+QAccessible::UpdateHandler passedOnTo = nullptr;
+
+bool isBarMove(const QAccessibleEvent& event)
+{
+    auto* bar = qobject_cast<QScrollBar*>(event.object());
+    return event.type() == QAccessible::ValueChanged && bar != nullptr
+        && bar->property(BarReading).isValid();
+}
+
+void withoutBarMoves(QAccessibleEvent* event)
+{
+    if (isBarMove(*event))
+        return;
+    if (passedOnTo != nullptr) {
+        passedOnTo(event);
+        return;
+    }
+    // Qt hands an event to the platform's bridge only while no handler is installed; it has
+    // already done what it does before the handler (a table's model change: the window shows no
+    // table), so the second pass only delivers.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(withoutBarMoves);
+}
+
+void keepBarMovesToAnnouncements()
+{
+    [[maybe_unused]] static const bool installed = [] {
+        passedOnTo = QAccessible::installUpdateHandler(withoutBarMoves);
+        return true;
+    }();
+}
+
 // Qt builds a control's ordinary interface as soon as the control reports a first change (a label's
 // text, a bar's position), and keeps it: drop it, so that the next query asks the factory again.
 void useOwnInterface(QObject* object)
@@ -383,6 +425,70 @@ void useOwnInterface(QObject* object)
 }
 
 }  // namespace
+
+QString unitsInWords(const QString& text)
+{
+    struct Unit {
+        QLatin1String symbol;
+        QString one;
+        QString many;
+    };
+    // "m/s" before "m", so that a speed is not read as a length.
+    static const std::array<Unit, 5> units{{
+        {QLatin1String("m/s"), QStringLiteral("mètre par seconde"),
+         QStringLiteral("mètres par seconde")},
+        {QLatin1String("m"), QStringLiteral("mètre"), QStringLiteral("mètres")},
+        {QLatin1String("s"), QStringLiteral("seconde"), QStringLiteral("secondes")},
+        {QLatin1String("Hz"), QStringLiteral("hertz"), QStringLiteral("hertz")},
+        {QLatin1String("u"), QStringLiteral("unité"), QStringLiteral("unités")},
+    }};
+    const auto isDigit = [&](qsizetype at) { return at < text.size() && text.at(at).isDigit(); };
+    // A symbol ends where no letter, digit or slash goes on: "3 mètres" and "10 ms" stay as they
+    // are.
+    const auto endsAt = [&](qsizetype at) {
+        return at >= text.size()
+            || !(text.at(at).isLetterOrNumber() || text.at(at) == QLatin1Char('/'));
+    };
+
+    QString spoken;
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        // A number: digits, and a decimal part after either separator; a sign before it counts
+        // for nothing but its size.
+        if (!isDigit(at) || (at > 0 && (text.at(at - 1).isLetterOrNumber()))) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (isDigit(at))
+            ++at;
+        if (at + 1 < text.size()
+            && (text.at(at) == QLatin1Char('.') || text.at(at) == QLatin1Char(','))
+            && isDigit(at + 1)) {
+            ++at;
+            while (isDigit(at))
+                ++at;
+        }
+        if (at >= text.size() || text.at(at) != QLatin1Char(' '))
+            continue;
+        const qsizetype symbolStart = at + 1;
+        const auto unit = std::find_if(units.begin(), units.end(), [&](const Unit& candidate) {
+            return QStringView(text).mid(symbolStart).startsWith(candidate.symbol)
+                && endsAt(symbolStart + candidate.symbol.size());
+        });
+        if (unit == units.end())
+            continue;
+        // French puts a unit in the plural from 2 on: "1,5 seconde", "2 secondes".
+        const double number =
+            text.mid(start, at - start).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        spoken += text.mid(copied, symbolStart - copied);
+        spoken += number >= 2 ? unit->many : unit->one;
+        at = symbolStart + unit->symbol.size();
+        copied = at;
+    }
+    return spoken + text.mid(copied);
+}
 
 void describe(QWidget* control, const QString& name, const QString& description)
 {
@@ -420,12 +526,14 @@ void readAsBar(QScrollBar* bar, bool mirrored)
     bar->setProperty(MirroredBar, mirrored);
     bar->setProperty(BarReading, QString());
     useOwnInterface(bar);
+    keepBarMovesToAnnouncements();
 }
 
 void setBarReading(QScrollBar* bar, const QString& value, const QString& range)
 {
-    bar->setProperty(BarReading, value);
-    setDescription(bar, value + QStringLiteral(". ") + range);
+    const QString reading = unitsInWords(value);
+    bar->setProperty(BarReading, reading);
+    setDescription(bar, reading + QStringLiteral(". ") + unitsInWords(range));
 }
 
 QString barReading(const QScrollBar* bar) { return bar->property(BarReading).toString(); }

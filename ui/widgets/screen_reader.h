@@ -22,6 +22,11 @@ void describe(QWidget* control, const QString& name, const QString& description 
 // Sets a description only when it changes: each change is an event that a screen reader may speak.
 void setDescription(QWidget* widget, const QString& description);
 
+// A text as a voice should read it: each quantity written with its unit's symbol ("3.367 s",
+// "30 m/s") has the unit in words instead ("3.367 secondes", "30 mètres par seconde"), singular
+// below 2 as French has it. What is shown keeps its symbols; this is for what is heard.
+QString unitsInWords(const QString& text);
+
 // Reads a widget under a role of its own, where Qt would read it as something it is not.
 void readAs(QWidget* widget, QAccessible::Role role);
 
@@ -30,14 +35,15 @@ void readAs(QWidget* widget, QAccessible::Role role);
 void readAsWindow(QWidget* window);
 
 // A label that shows a value ("100 m", "3.333 s") read with what it is the value of, as it reads
-// now: "Période : 3.333 s". It announces each new text itself.
+// now, its unit in words: "Période : 3.333 secondes". It announces each new text itself.
 void readAsReading(QLabel* label, const QString& topic);
 
 // A scroll bar read by the value it sets rather than by its position: `mirrored` where its largest
-// value lies at its minimum.
+// value lies at its minimum. Its moves are told by its page's announcement alone (see
+// screen_reader.cpp): Orca would speak Qt's own report of the new position as a bare number first.
 void readAsBar(QScrollBar* bar, bool mirrored = false);
-// What the bar's value is read as, and its description: that value first, since it is what a
-// screen reader says when the bar moves, then the bar's range.
+// What the bar's value is read as, and its description: that value first, then the bar's range;
+// units in words.
 void setBarReading(QScrollBar* bar, const QString& value, const QString& range);
 QString barReading(const QScrollBar* bar);
 

@@ -6,6 +6,7 @@
 
 #include <QKeySequence>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 
@@ -78,6 +79,22 @@ void AnimationPage::announceAnimation()
     emit announcement(
         QStringLiteral("%1 : animation %2.")
             .arg(mCaption, started ? QStringLiteral("démarrée") : QStringLiteral("arrêtée")));
+}
+
+void AnimationPage::announceMove(const QScrollBar& bar, const QString& change)
+{
+    QString message = barReading(&bar);
+    if (!change.isEmpty())
+        message += QStringLiteral(" ; ") + change;
+    emit announcement(message);
+}
+
+void AnimationPage::announceCharts()
+{
+    QStringList told;
+    for (const QWidget* chart : charts())
+        told << chart->accessibleName() + QStringLiteral(" : ") + chart->accessibleDescription();
+    emit announcement(told.join(QLatin1Char(' ')));
 }
 
 QString AnimationPage::rangeText(int lowest, int highest, const QString& unit)

@@ -217,9 +217,15 @@ void SingleWavePage::describeControls()
     describe(Label10, QStringLiteral("f, fréquence"));
     describe(GroupBox1, QStringLiteral("Paramètres de l'onde"));
 
+    // What the picture teaches, then where a click leads.
     describe(Image1,
              QStringLiteral("Schéma de la longueur d'onde — lien vers le site du fabricant"),
-             QStringLiteral("Un clic ouvre %1 dans le navigateur.").arg(MakerSiteAddress));
+             QStringLiteral("Une onde le long de l'axe de l'espace ; des flèches rouges vont d'une "
+                            "crête à la crête suivante et d'un creux au creux suivant : c'est la "
+                            "longueur d'onde, lambda. Dessous, lambda = c · T : la longueur "
+                            "d'onde est la vitesse multipliée par la période, le chemin que l'onde "
+                            "parcourt pendant une période. Un clic ouvre %1 dans le navigateur.")
+                 .arg(MakerSiteAddress));
     readAsPicture(Image1);
 
     describe(Chart2, QStringLiteral("Onde progressive"));
@@ -234,13 +240,13 @@ void SingleWavePage::describeControls()
 // have just shown.
 void SingleWavePage::followForScreenReaders()
 {
-    // A screen reader says the bar's number when it moves, as Qt reports it, and speaks a
-    // description change only through toolkits other than this one: the value with what it changed
-    // is announced.
+    // Each move is said once, wherever the focus is: the value with its unit and what it changed,
+    // and what the wave now shows of another kind.
     for (QScrollBar* bar : {scrolla, scrolll, scrollv}) {
         connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+            const SingleWaveSettings before = mDescribed;
             describeState();
-            emit announcement(barReading(bar));
+            announceMove(*bar, animates() ? singleWaveChange(before, mDescribed) : QString());
         });
     }
     connect(btn1, &QToolButton::clicked, this, [this] {
@@ -275,8 +281,15 @@ void SingleWavePage::describeState()
                   rangeText(*scrollv, QStringLiteral("m/s")) + QLatin1Char('.'));
 
     const bool running = animates();
+    // A stopped strip shows its point where the last tick left it; the point is computed first
+    // if that tick left it to be computed when needed.
+    const double elongation =
+        !running && mDrawn && Series4->count() > 0 ? Series4->point(0).y() : 0;
     setDescription(Chart2, singleWaveDescription(mDrawn, set, running, AxisExtent));
-    setDescription(Chart3, sourcePointDescription(mDrawn, set, running));
+    setDescription(Chart3, sourcePointDescription(mDrawn, set, running, elongation));
+    mDescribed = set;
 }
+
+QList<QWidget*> SingleWavePage::charts() const { return {Chart2, Chart3}; }
 
 }  // namespace kymalo

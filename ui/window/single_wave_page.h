@@ -41,6 +41,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    QList<QWidget*> charts() const override;
 
 private:
     // The values of a tick, kept while its curves are still to be computed.
@@ -67,6 +68,8 @@ private:
     QString mDecimalSeparator;
     // The bars' settings at the last tick, which a stopped chart still shows.
     std::optional<SingleWaveSettings> mDrawn;
+    // The bars' settings as the descriptions last told them.
+    SingleWaveSettings mDescribed;
 
     // In the page's stacking order.
     QToolButton* btn1;

@@ -199,9 +199,15 @@ void TwoWavePage::describeControls()
 // have just shown.
 void TwoWavePage::followForScreenReaders()
 {
+    // Each move is said once, wherever the focus is: the value with its unit, and what the sum
+    // now shows of another kind while it is drawn and moving.
     connect(scrolllb, &QScrollBar::valueChanged, this, [this] {
+        const int before = mDescribedLeftWaveLength;
         describeState();
-        emit announcement(barReading(scrolllb));
+        announceMove(*scrolllb,
+                     animates() && chw3->isChecked()
+                         ? twoWaveChange(before, mDescribedLeftWaveLength)
+                         : QString());
     });
     for (QCheckBox* box : mBoxes)
         connect(box, &QCheckBox::clicked, this, &TwoWavePage::describeState);
@@ -222,6 +228,9 @@ void TwoWavePage::describeState()
                    twoWaveDescription(mDrawnLeftWaveLength, scrolllb->value(),
                                       {chw1->isChecked(), chw2->isChecked(), chw3->isChecked()},
                                       animates(), AxisExtent));
+    mDescribedLeftWaveLength = scrolllb->value();
 }
+
+QList<QWidget*> TwoWavePage::charts() const { return {Chart1}; }
 
 }  // namespace kymalo

@@ -37,6 +37,9 @@ public:
     void chw3Click();
     void Timer1Timer();
 
+protected:
+    QList<QWidget*> charts() const override;
+
 private:
     void build();
     void connectHandlers();
@@ -49,6 +52,8 @@ private:
     DeferredSampling<WaveState> mSampling;
     // The green wave's wavelength at the last tick, which a stopped chart still shows.
     std::optional<int> mDrawnLeftWaveLength;
+    // The green wave's wavelength as the description last told it.
+    int mDescribedLeftWaveLength = 0;
 
     // In the page's stacking order.
     QToolButton* btn2;

@@ -55,9 +55,7 @@ TForm1::TForm1(QWidget* parent)
     setWindowIconText(QStringLiteral("Kymalo"));
     setWindowIcon(QIcon(QStringLiteral(":/kymalo.ico")));
     setFont(windowFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    setPalette(palette);
+    showButtonFace();
     setFixedSize(ClientSize);
     move(WindowPosition / devicePixelRatioF());
 
@@ -75,6 +73,7 @@ TForm1::TForm1(QWidget* parent)
 
     describeWindow();
     installStartStopKey();
+    installChartsKey();
     installPageKeys();
 
     runHandler([this] { FormCreate(); });
@@ -84,10 +83,14 @@ TForm1::~TForm1() = default;
 
 void TForm1::describeWindow()
 {
+    const auto keyText = [](Qt::Key key) {
+        return QKeySequence(key).toString(QKeySequence::NativeText);
+    };
     setAccessibleDescription(
         QStringLiteral("Ondes progressives et ondes stationnaires. La touche %1 démarre ou "
-                       "arrête l'animation de la page affichée.")
-            .arg(QKeySequence(AnimationPage::StartStopKey).toString(QKeySequence::NativeText)));
+                       "arrête l'animation de la page affichée ; la touche %2 fait lire ce que "
+                       "montrent ses graphiques.")
+            .arg(keyText(AnimationPage::StartStopKey), keyText(AnimationPage::ChartsKey)));
     readAsWindow(this);
     // Neither the page control nor its stack of pages is anything a screen reader should say on
     // the way into a page: it says the page's own name.
@@ -104,7 +107,7 @@ void TForm1::describeWindow()
     }
 
     mAnnouncer = new Announcer(this);
-    describe(mAnnouncer, QStringLiteral("Annonces de l'animation"));
+    describe(mAnnouncer, QStringLiteral("Annonces de la fenêtre"));
     for (int index = 0; index < PageControl1->count(); ++index) {
         if (auto* page = qobject_cast<AnimationPage*>(PageControl1->widget(index)))
             connect(page, &AnimationPage::announcement, mAnnouncer, &Announcer::announce);
@@ -124,6 +127,18 @@ void TForm1::installStartStopKey()
     connect(startStop, &QShortcut::activated, this, [this] {
         if (auto* page = qobject_cast<AnimationPage*>(PageControl1->currentWidget()))
             page->startStopButton().click();
+    });
+}
+
+// The charts take no focus, so a screen reader never comes to their descriptions by itself: this
+// key has it say them from wherever the focus is. F6 is free on every page for the same reasons as
+// F5, and lies beside it.
+void TForm1::installChartsKey()
+{
+    auto* charts = new QShortcut(QKeySequence(AnimationPage::ChartsKey), this);
+    connect(charts, &QShortcut::activated, this, [this] {
+        if (auto* page = qobject_cast<AnimationPage*>(PageControl1->currentWidget()))
+            page->announceCharts();
     });
 }
 
@@ -172,6 +187,23 @@ void TForm1::chw1Click() { TabSheet2->chw1Click(); }
 void TForm1::chw2Click() { TabSheet2->chw2Click(); }
 void TForm1::chw3Click() { TabSheet2->chw3Click(); }
 void TForm1::Timer1Timer() { TabSheet2->Timer1Timer(); }
+
+// The window's background is the theme's button face, and stays it when the theme changes: the
+// charts' panels follow the theme too.
+void TForm1::showButtonFace()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QApplication::palette(this).color(QPalette::Button));
+    setPalette(palette);
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange
+        && palette().color(QPalette::Window) != palette().color(QPalette::Button))
+        showButtonFace();
+    QWidget::changeEvent(event);
+}
 
 // Once, before the window is first mapped, so that it opens in its place; later shows (a restore)
 // leave it wherever the user has moved it.

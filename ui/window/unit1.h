@@ -47,10 +47,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showButtonFace();
     void describeWindow();
     void installStartStopKey();
+    // The key that has a screen reader say what the charts of the page in front show.
+    void installChartsKey();
     // Keys that every tabbed program has: Ctrl+Page Up and Down, Shift+F10.
     void installPageKeys();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/runtime_directory.h"
 
+#include "platform/default_signals.h"
 #include "platform/session_bus.h"
 
 #include <QDir>
@@ -54,17 +55,8 @@ void removeAtExit() { removePrivateRuntimeDirectory(); }
 
 void removeOnEndingSignals()
 {
-    for (const int signal : EndingSignals) {
-        struct sigaction current { };
-        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL
-            || (current.sa_flags & SA_SIGINFO) != 0)
-            continue;
-        struct sigaction removing { };
-        removing.sa_handler = removeAndEnd;
-        sigemptyset(&removing.sa_mask);
-        removing.sa_flags = SA_RESETHAND | SA_NODEFER;
-        ::sigaction(signal, &removing, nullptr);
-    }
+    for (const int signal : EndingSignals)
+        handleIfDefault(signal, removeAndEnd, SA_RESETHAND | SA_NODEFER);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // X11 and Wayland desktops.
+#include "platform/default_signals.h"
 #include "platform/display_probe.h"
 #include "platform/platform.h"
 #include "platform/runtime_directory.h"
@@ -47,18 +48,7 @@ xcb_connection_t* x11Connection()
 // SIGPIPE's default back to a program started from here (the browser) only from a handler.
 extern "C" void letTheWriteFail(int /*signal*/) { }
 
-void survivePipesClosedUnderUs()
-{
-    struct sigaction current { };
-    if (::sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL
-        || (current.sa_flags & SA_SIGINFO) != 0)
-        return;
-    struct sigaction failing { };
-    failing.sa_handler = letTheWriteFail;
-    sigemptyset(&failing.sa_mask);
-    failing.sa_flags = SA_RESTART;
-    ::sigaction(SIGPIPE, &failing, nullptr);
-}
+void survivePipesClosedUnderUs() { handleIfDefault(SIGPIPE, letTheWriteFail, SA_RESTART); }
 
 // A display the window system's plugins may connect to, as the environment names it.
 struct NotedDisplay {

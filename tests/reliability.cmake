@@ -127,14 +127,14 @@ kymalo_refusal(framebuffer_missing
 # the program's refusal here.
 kymalo_ui_test(scale_factor_test)
 set_tests_properties(scale_factor_test PROPERTIES LABELS environment)
-set(KYMALO_SCALE_REMEDY "\\. Set it to a number from 0\\.25 to 8, written with a point \\(1\\.5 shows the window half as large again\\), or unset it\\.$")
-foreach(case "zero|0" "negative|-1" "absurd|1e9" "below_a_quarter|0.2")
+set(KYMALO_SCALE_REMEDY "\\. Set it to a number from 1 to 8, written with a point \\(1\\.5 shows the window half as large again\\), or unset it\\.$")
+foreach(case "zero|0" "negative|-1" "absurd|1e9" "below_one|0.75")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 name)
   list(GET case 1 scale)
   string(REPLACE "." "\\." pattern "${scale}")
   kymalo_refusal(scale_${name}
-    "^kymalo: cannot show the window: QT_SCALE_FACTOR is \"${pattern}\", and the window is shown only at scales from 0\\.25 to 8${KYMALO_SCALE_REMEDY}"
+    "^kymalo: cannot show the window: QT_SCALE_FACTOR is \"${pattern}\", and the window is shown only at scales from 1 to 8${KYMALO_SCALE_REMEDY}"
     QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=${scale})
 endforeach()
 kymalo_refusal(scale_with_a_comma

@@ -34,7 +34,7 @@ void ScaleFactorTest::scalesAreTakenOrRefused_data()
     QTest::addColumn<QString>("wrong");
 
     const QString outside =
-        QStringLiteral(", and the window is shown only at scales from 0.25 to 8");
+        QStringLiteral(", and the window is shown only at scales from 1 to 8");
     const QString notANumber = QStringLiteral(", which is not a number");
     QTest::newRow("unset") << Unset << QString();
     QTest::newRow("empty") << QByteArray() << QString();
@@ -42,10 +42,12 @@ void ScaleFactorTest::scalesAreTakenOrRefused_data()
     QTest::newRow("1") << QByteArray("1") << QString();
     QTest::newRow("1.5") << QByteArray("1.5") << QString();
     QTest::newRow("blanks around, as Qt reads them") << QByteArray(" 2 ") << QString();
-    QTest::newRow("the smallest") << QByteArray("0.25") << QString();
+    QTest::newRow("the smallest") << QByteArray("1.0") << QString();
     QTest::newRow("the largest") << QByteArray("8") << QString();
     QTest::newRow("the largest, written otherwise") << QByteArray("8e0") << QString();
-    QTest::newRow("just below the smallest") << QByteArray("0.2499") << outside;
+    QTest::newRow("just below the smallest") << QByteArray("0.999") << outside;
+    // Qt would show the window cut off, with bands that no control paints.
+    QTest::newRow("three quarters") << QByteArray("0.75") << outside;
     QTest::newRow("just above the largest") << QByteArray("8.001") << outside;
     QTest::newRow("0") << QByteArray("0") << outside;
     QTest::newRow("-0") << QByteArray("-0") << outside;
@@ -69,7 +71,7 @@ void ScaleFactorTest::scalesAreTakenOrRefused()
         return;
     }
     QCOMPARE(refusal,
-             QStringLiteral("QT_SCALE_FACTOR is \"%1\"%2. Set it to a number from 0.25 to 8, "
+             QStringLiteral("QT_SCALE_FACTOR is \"%1\"%2. Set it to a number from 1 to 8, "
                             "written with a point (1.5 shows the window half as large again), or "
                             "unset it.")
                  .arg(QString::fromLatin1(given), wrong));

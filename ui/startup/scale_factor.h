@@ -5,10 +5,11 @@
 
 namespace kymalo {
 
-// The scales the window is shown at. Below a quarter its 11-pixel font is less than 3 screen
-// pixels high and nothing of it can be read; above 8 the window (1011 pixels wide) is wider than
-// the widest screens (7680 pixels), and the image it is drawn into grows toward gigabytes.
-constexpr double SmallestScale = 0.25;
+// The scales the window is shown at. Below 1 Qt 6.4's painter still draws every control at scale
+// 1 while the window and the places of its controls shrink: the window shows cut off, with bands
+// no control paints. Above 8 the window (1011 pixels wide) is wider than the widest screens (7680
+// pixels), and the image it is drawn into grows toward gigabytes.
+constexpr double SmallestScale = 1;
 constexpr double LargestScale = 8;
 
 // Qt scales the whole window by QT_SCALE_FACTOR, and takes any number there: at 0 it draws

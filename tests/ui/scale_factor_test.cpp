@@ -33,8 +33,7 @@ void ScaleFactorTest::scalesAreTakenOrRefused_data()
     // Empty where the scale is taken; else what the refusal says is wrong.
     QTest::addColumn<QString>("wrong");
 
-    const QString outside =
-        QStringLiteral(", and the window is shown only at scales from 1 to 8");
+    const QString outside = QStringLiteral(", and the window is shown only at scales from 1 to 8");
     const QString notANumber = QStringLiteral(", which is not a number");
     QTest::newRow("unset") << Unset << QString();
     QTest::newRow("empty") << QByteArray() << QString();

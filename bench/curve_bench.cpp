@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curves of the two-wave chart, one frame of them, drawn into an image of the chart's size at
 // each scale: by Qt's painter as the chart drew them before (a polyline with a pen one layout
 // pixel wide: at scale 1 Qt's one-pixel rule, above it a stroked polygon), and by the chart's own
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <utility>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 

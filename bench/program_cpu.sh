@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmarks that run the whole program under Xvfb.
 #   needs_tools NAME TOOL...   ends the script, saying what is missing, unless every tool is there
 #   cpu_ns PID                 the CPU time of every thread of a process, in nanoseconds: the

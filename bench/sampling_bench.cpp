@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each sampler beside a bare loop of as many extended sines as it takes: 1002 for sin3 (the wave
 // and its source point), 2002 for interf. The ratio is what the sampling adds to the sines.
 #include "discard_sink.h"
@@ -13,6 +14,8 @@
 
 #include <cmath>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 

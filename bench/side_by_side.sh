@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two builds of the program at the same time, each on an Xvfb of its own, both pages running (the
 # second in front): the CPU each takes over the same seconds, run after run. A slower spell of the
 # machine falls on both alike, so that a difference of a few per cent shows, which one run after

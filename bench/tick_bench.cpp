@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tick of each page with the one redraw that follows it, against its sampling alone, on Qt's
 // offscreen platform at the real chart sizes. Then the longest tick while both pages run, a page
 // switch, and the resident memory after 1 000 and 36 000 ticks.
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 

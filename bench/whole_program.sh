@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole program under Xvfb, as a teacher runs it, with what the X server spends for it counted
 # beside what the program spends: the time until the window is shown, then, on a plain screen and on
 # one scaled by 2 (a projector, a 4K screen), the CPU with both pages running (either in front),

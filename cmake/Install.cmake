@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What any distribution installs: the program, its manual pages, the menu entry with its icons and
 # the software-centre listing. The rest is the distribution's own work: Debian's (debian/) strips
 # the program, compresses the manual pages and adds the copyright file and the changelog.

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "extended.h"
 
+#include "detail/wide_integer.h"
 #include "extended_sine.h"
-#include "wide_integer.h"
+
+namespace kymalo {
 
 namespace extended_operations {
 
@@ -26,18 +29,38 @@ ExtendedBits roundBeyondNormal(bool negative, int biased, u128 m)
             static_cast<std::uint16_t>((negative ? ExtendedBits::SignBit : 0) | roundedBiased)};
 }
 
-// The model never meets a NaN: its operands are bounded doubles and finite constants, and no
-// operation of its can be invalid. The NaN rules are here because the tests compare every encoding
-// with the x87 bit for bit, and the x87 keeps the first NaN operand's payload, made quiet.
+namespace {
+
+// The NaN an operation on a NaN gives: the x87 keeps the NaN operand, made quiet; of two, the one
+// with the larger significand (a quiet NaN's is larger than any signalling one's, as both have bit
+// 63 set), and of two equal significands the positive one. The model never meets a NaN (its
+// operands are bounded doubles and finite constants, and none of its operations is invalid): the
+// rules are here so that every value of the layout gives what the x87 gives.
+ExtendedBits propagatedNaN(ExtendedBits a, ExtendedBits b)
+{
+    ExtendedBits kept = a;
+    if (!a.isNaN()
+        || (b.isNaN()
+            && (b.significand > a.significand || (b.significand == a.significand && a.negative()))))
+        kept = b;
+    kept.significand |= ExtendedBits::QuietBit;
+    return kept;
+}
+
+}  // namespace
+
 ExtendedBits specialCase(Operation operation, ExtendedBits a, ExtendedBits b)
 {
-    if (a.isNaN())
-        return {a.significand | ExtendedBits::QuietBit, a.signAndExponent};
-    if (b.isNaN())
-        return {b.significand | ExtendedBits::QuietBit, b.signAndExponent};
+    if (a.isNaN() || b.isNaN())
+        return propagatedNaN(a, b);
+    if (operation == Operation::Subtract) {
+        operation = Operation::Add;
+        b = b.negated();
+    }
     const bool negative = a.negative() != b.negative();
     switch (operation) {
     case Operation::Add:
+    case Operation::Subtract:  // made an addition above
         if (a.isInfinite())
             return b.isInfinite() && negative ? ExtendedBits::defaultNaN() : a;
         if (b.isInfinite())
@@ -84,3 +107,5 @@ ExtendedBits Extended::fromUnusualDouble(std::uint64_t bits)
 }
 
 Extended sin(Extended x) { return Extended::fromBits(extendedSine(x.mBits)); }
+
+}  // namespace kymalo

@@ -1,15 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "detail/extended_operations.h"
 #include "extended_bits.h"
-#include "extended_operations.h"
 
 #include <cstdint>
 #include <cstring>
 
+namespace kymalo {
+
 // Extended precision computed with integers alone, the same on every processor: a 64-bit
 // significand, the x87's exponent range with its subnormals and infinities, and each operation
-// exactly rounded to nearest, ties to even. That is bit for bit what the x87 gives, which the tests
-// check on x86-64. The sine is correctly rounded, which the C library's sinl is not.
+// exactly rounded to nearest, ties to even. For every value of the layout, NaNs included, each
+// operation and conversion gives the bits that the x87 gives under its default control word: the
+// same subnormals and signed zeros, the default NaN of an invalid operation, and the NaN that an
+// operand passes on (extended.cpp says which). The tests check it on x86-64, with random operands
+// and a table of the edge cases. The x87's encodings whose leading bit contradicts the exponent
+// (unnormals, pseudo-denormals, pseudo-NaNs and pseudo-infinities) are not values of this type: the
+// arithmetic never makes one and promises nothing for them. No exception flags are kept. The sine
+// is correctly rounded, which the C library's sinl is not; of a NaN it is that NaN, made quiet.
 class Extended {
 public:
     constexpr Extended() = default;
@@ -43,7 +52,7 @@ public:
     }
     friend Extended operator-(Extended a, Extended b)
     {
-        return fromBits(extended_operations::add(a.mBits, b.mBits.negated()));
+        return fromBits(extended_operations::subtract(a.mBits, b.mBits));
     }
     friend Extended operator*(Extended a, Extended b)
     {
@@ -87,10 +96,12 @@ inline Extended::Extended(double value)
 
 inline Extended::operator double() const
 {
-    using namespace extended_operations;
+    namespace ops = extended_operations;
+    using ops::u128;
+    using ops::u64;
     const u64 sign = mBits.negative() ? u64{1} << 63 : 0;
     u64 bits;
-    if (!ordinary(mBits)) [[unlikely]] {
+    if (!ops::ordinary(mBits)) [[unlikely]] {
         if (mBits.isNaN())
             bits = sign | (u64{0x7ff} << 52) | (u64{1} << 51)
                 | ((mBits.significand & ~ExtendedBits::LeadingBit) >> 11);
@@ -99,7 +110,7 @@ inline Extended::operator double() const
         else
             bits = sign;
     } else {
-        const Unpacked x = unpack(mBits);
+        const ops::Unpacked x = ops::unpack(mBits);
         const int biased = x.exponent + 63 + 1023;  // of the double
         if (biased >= 0x7ff) {
             bits = sign | (u64{0x7ff} << 52);
@@ -107,10 +118,10 @@ inline Extended::operator double() const
             // The 53 bits kept (fewer for a subnormal double, whose unit is 2^-1074) above bit 64
             // of m.
             const int shift = biased >= 1 ? 11 : 11 + 1 - biased;
-            const u128 m = shiftRightSticky(u128{x.significand} << 64, shift);
-            u64 kept = high(m);
-            const u64 rest = low(m);
-            if (rest > Half || (rest == Half && (kept & 1) != 0))
+            const u128 m = ops::shiftRightSticky(u128{x.significand} << 64, shift);
+            u64 kept = ops::high(m);
+            const u64 rest = ops::low(m);
+            if (rest > ops::Half || (rest == ops::Half && (kept & 1) != 0))
                 ++kept;
             // The hidden bit lands on the exponent's lowest bit, so a carry out of the significand
             // moves the exponent up by itself, to infinity if need be, and a subnormal that rounds
@@ -122,3 +133,5 @@ inline Extended::operator double() const
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
+
+}  // namespace kymalo

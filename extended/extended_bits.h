@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
+
+namespace kymalo {
 
 // An extended-precision value in the 80-bit layout of the x87 format: a sign bit and a 15-bit
 // biased exponent, and a 64-bit significand whose leading bit is explicit (set for every normal
@@ -65,3 +68,5 @@ struct ExtendedBits {
 private:
     static constexpr std::uint16_t signOf(bool negative) { return negative ? SignBit : 0; }
 };
+
+}  // namespace kymalo

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "extended_sine.h"
 
+#include "detail/wide_integer.h"
 #include "mpfr_64.h"
-#include "wide_integer.h"
 
 #include <array>
 #include <climits>
 #include <cstddef>
+
+namespace kymalo {
 
 // The fast road works in fixed point on 128-bit integers and carries a bound on its error, so that
 // it can tell when its approximation and the exact sine round to the same extended value; when the
@@ -395,6 +398,10 @@ ExtendedBits bitsOf(mpfr_t value)
 
 ExtendedBits mpfrExtendedSine(ExtendedBits x)
 {
+    // The NaN itself, made quiet, as the x87's fsin and the C library's sinl give it: MPFR's NaN
+    // has no payload.
+    if (x.isNaN())
+        return {x.significand | ExtendedBits::QuietBit, x.signAndExponent};
     const mpfr_exp_t savedLowest = mpfr_get_emin();
     const mpfr_exp_t savedHighest = mpfr_get_emax();
     mpfr_set_emin(MpfrLowestExponent);
@@ -423,3 +430,5 @@ ExtendedBits extendedSine(ExtendedBits x)
         return *fast;
     return mpfrExtendedSine(x);
 }
+
+}  // namespace kymalo

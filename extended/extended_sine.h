@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "extended_bits.h"
@@ -5,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+
+namespace kymalo {
 
 // sin(x) rounded once to the nearest extended value, ties to even, for every extended x: the sine
 // the model's curves are defined by, the same on every processor. The C library's sinl is not it:
@@ -33,3 +36,5 @@ std::optional<SineApproximation> fastSineApproximation(ExtendedBits x);
 // recomputes them: floor(2^256 2/pi) and floor(2^127 pi/2).
 const std::array<std::uint64_t, 4>& fastSineTwoOverPi();
 const std::array<std::uint64_t, 2>& fastSineHalfPi();
+
+}  // namespace kymalo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // MPFR for a 64-bit significand on every platform. Its unsigned long calls (mpfr_get_ui,

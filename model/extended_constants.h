@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "extended.h"
+
+namespace kymalo {
 
 // The model's two constants, each the extended value nearest to it, given by its bits so that no
 // conversion can move its last bit.
@@ -12,3 +15,5 @@ inline constexpr Extended TwoPi = Extended::fromBinary(0xc90fdaa22168c235, -61);
 // extended precision and rounding to double gives another sequence than adding the double 0.1:
 // after 4 ticks the clock is just below 0.4, not on it.
 inline constexpr Extended ClockStep = Extended::fromBinary(0xcccccccccccccccd, -67);
+
+}  // namespace kymalo

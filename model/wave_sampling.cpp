@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave_sampling.h"
 
 #include "extended_constants.h"
@@ -8,12 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
-// The right-going wave of the two-wave page has no control: its wavelength is fixed. Both constants
-// are exact in single precision, and so convert exactly to extended.
-constexpr float RightWaveLength = 100.0f;
-constexpr float PairAmplitude = 20.0f;
-constexpr int LastX = CurvePointCount - 1;
 
 // The phase of each point, (i 2 pi) / lambda, depends on the wavelength alone, not on the time: it
 // is computed, by the same operations in the same order, once for each wavelength a wave takes,

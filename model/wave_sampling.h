@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <vector>
@@ -11,6 +12,8 @@ public:
     virtual void Clear() = 0;
     virtual void Append(double x, double y) = 0;
 };
+
+namespace kymalo {
 
 struct CurvePoint {
     double x;
@@ -29,6 +32,14 @@ public:
 
 // Number of samples of a wave curve: x = 0, 1, ..., 1000 m.
 constexpr int CurvePointCount = 1001;
+constexpr int LastX = CurvePointCount - 1;
+
+// The right-going wave of the two-wave page has no control: its wavelength is fixed, and both
+// waves there have the same fixed amplitude. Each is a whole number, exact in any precision.
+constexpr int RightWaveLength = 100;
+constexpr int PairAmplitude = 20;
+
+}  // namespace kymalo
 
 // The single travelling wave y = A sin(2 pi (x - c t) / lambda) at time t. Appends its 1001 points
 // to `wave` without emptying it first, and leaves `source` holding only the source point (x = 0).

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave_state.h"
 
 #include "extended_constants.h"
+
+using namespace kymalo;
 
 void WaveState::SetDefaults()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every simulation value of the program, shared by both pages. Each field is a double; the clock

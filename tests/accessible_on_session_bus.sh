@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual display, with a session bus and a screen reader's accessibility
 # bus: the program registers with the AT-SPI registry, and the window "Des Kymalo" of the
 # application "Kymalo" can be read there, exactly as on a desktop.

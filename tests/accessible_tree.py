@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The running program's accessible tree, read through AT-SPI as a screen reader reads it.
 
 Run by accessible_tree_under_xvfb.sh, which starts the program and records what the desktop is
@@ -7,7 +8,9 @@ Checks, each failure printed on a line of its own:
 - every object of the tree has a name, and nothing in it is one of Qt's English texts;
 - the Start/Stop button of the page in front reads what it shows and whether it is down, and F5,
   which changes it while it has no focus, is announced on it;
-- the picture offers one action, which does what a click does, and takes no focus.
+- the window's description names the keys F5 and F6;
+- the picture offers one action, which does what a click does, takes no focus, and its
+  description says what it teaches before where a click leads.
 """
 
 import os
@@ -61,6 +64,9 @@ if window.getRole() != pyatspi.ROLE_FRAME:
     fail(f"the window's role is {window.getRoleName()}, not frame")
 if window.name != "Des Kymalo":
     fail(f"the window is named {window.name!r}")
+if not ("La touche F5 démarre" in window.description and "la touche F6 fait lire ce que montrent"
+        in window.description):
+    fail(f"the window's description does not name F5 and F6: {window.description!r}")
 
 nodes = list(walk(application))
 for node, path in nodes:
@@ -130,6 +136,12 @@ if picture is None:
 else:
     if has(picture, pyatspi.STATE_FOCUSABLE):
         fail("the picture takes the focus")
+    taught = picture.description
+    lessons = ["d'une crête à la crête suivante", "c'est la longueur d'onde, lambda",
+               "lambda = c · T : la longueur d'onde est la vitesse multipliée par la période"]
+    if not all(lesson in taught for lesson in lessons) or taught.find("Un clic ouvre") < max(
+            taught.find(lesson) for lesson in lessons):
+        fail(f"the picture's description does not say what it teaches, then where it leads: {taught!r}")
     offered = actions(picture)
     if [name for name, _ in offered] != ["Press"]:
         fail(f"the picture offers {offered}, not one action that presses it")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program as a screen reader meets it: on a virtual display, in a D-Bus session of its own
 # with the accessibility bus and registry that a desktop runs, read through AT-SPI as Orca reads it
 # (tests/accessible_tree.py says what is checked, or the script named third: screen_reader_events.py

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Qt's own texts are French whatever the locale the program starts under: a French one, an English
 # and a German one (Qt has a catalogue for each), and the C locale. Each run sets only what it
 # names; the machine's own locale does not show through.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures of the two pages from the real program on a virtual X display: the
 # page's Start button clicked with the mouse, a second of animation, then the screen cut to the
 # window. Writes docs/screenshot-une-onde.png and docs/screenshot-deux-ondes.png.

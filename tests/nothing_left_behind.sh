@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in an X session that has no D-Bus session bus (a bare X server, ssh -X, a thin
 # client) where dbus-launch is installed, as a new user runs it: a fresh, empty home, both pages
 # started for a moment, the window closed. After it has ended, no process it started may still

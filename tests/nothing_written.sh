@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program writes no file, talks to nobody and starts no other process. Run idle for 2 s under
 # strace, which follows every thread and child, it must open nothing for writing, create, rename or
 # remove nothing, connect to no network address, and neither fork nor execute anything: only

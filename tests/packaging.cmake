@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a desktop installs it: the menu entry and the software-centre
 # listing, and the installed tree (the Debian packages: make check-package).
 add_test(NAME desktop_entry_validates

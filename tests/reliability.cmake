@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whether the program holds up in a classroom and on machines other than ours: random input, a
 # lesson's worth of ticks, other locales, scales and fonts, no display, nothing written or sent, and
 # memcheck's view of the memory.
@@ -33,14 +34,30 @@ function(kymalo_environment_case name)
     list(APPEND unset_locale "LC_ALL=unset:")
   endif()
   add_test(NAME environment_${name} COMMAND environment_test)
-  add_test(NAME program_runs_${name}
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)
-  set_tests_properties(environment_${name} program_runs_${name} PROPERTIES
+  set(tests environment_${name})
+  # The real program, run by a script that reads what it says on a Linux desktop; a window program
+  # of Windows says nothing on stderr.
+  if(NOT WIN32)
+    add_test(NAME program_runs_${name}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh runs $<TARGET_FILE:kymalo>)
+    list(APPEND tests program_runs_${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${KYMALO_PLAIN_ENVIRONMENT};${ARGN}"
     ENVIRONMENT_MODIFICATION "${unset_locale}"
     LABELS environment)
 endfunction()
 
+# Windows takes its locale from the user's settings, not from these variables, and has none of the
+# fonts the cases below hide; under Wine its preferred font, Microsoft Sans Serif, is missing
+# (it is not free): the window makes do with Wine's Tahoma, at every scale.
+if(WIN32)
+  set(missing_font "KYMALO_MISSING_FONT=Microsoft Sans Serif")
+  kymalo_environment_case(wine ${missing_font})
+  kymalo_environment_case(wine_scale_1_5 QT_SCALE_FACTOR=1.5 KYMALO_EXPECTED_SCALE=1.5 ${missing_font})
+  kymalo_environment_case(wine_scale_2 QT_SCALE_FACTOR=2 KYMALO_EXPECTED_SCALE=2 ${missing_font})
+  return()
+endif()
 # Qt reads a locale from these variables with data of its own, so no locale needs to be generated.
 kymalo_environment_case(unknown_locale LANG=xx_YY KYMALO_EXPECTED_DECIMAL_POINT=. KYMALO_EXPECTED_GROUP_SEPARATOR=,)
 kymalo_environment_case(c_locale LC_ALL=C KYMALO_EXPECTED_DECIMAL_POINT=. KYMALO_EXPECTED_GROUP_SEPARATOR=,)
@@ -73,10 +90,71 @@ add_test(NAME program_without_display_plugin
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh no-plugin $<TARGET_FILE:kymalo>)
 set_tests_properties(program_without_display program_display_unanswered program_without_display_plugin
                      PROPERTIES LABELS environment)
+# What the program will not start with, each said in one line of what is wrong and what to do, with
+# exit status 1: the expected line (an extended regular expression), then env's arguments.
+function(kymalo_refusal name message)
+  add_test(NAME program_refuses_${name}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh refuses $<TARGET_FILE:kymalo> ${ARGN})
+  set_tests_properties(program_refuses_${name} PROPERTIES
+    ENVIRONMENT "LC_ALL=C.UTF-8;KYMALO_EXPECTED_MESSAGE=${message}" LABELS environment TIMEOUT 180)
+endfunction()
+set(KYMALO_NO_DISPLAY -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE)
+set(KYMALO_NO_DISPLAY_SET "^kymalo: cannot show the window: no display is set \\(DISPLAY is")
+set(KYMALO_NO_DISPLAY_SET_REMEDY "\\. Start Kymalo from a desktop session, or set DISPLAY to the X display to use\\.$")
+kymalo_refusal(display_unset "${KYMALO_NO_DISPLAY_SET} unset\\)${KYMALO_NO_DISPLAY_SET_REMEDY}"
+  ${KYMALO_NO_DISPLAY} -u QT_QPA_PLATFORM)
+kymalo_refusal(display_empty "${KYMALO_NO_DISPLAY_SET} empty\\)${KYMALO_NO_DISPLAY_SET_REMEDY}"
+  ${KYMALO_NO_DISPLAY} -u QT_QPA_PLATFORM DISPLAY=)
+# A list of display systems, each of which fails in words of its own: one cause, one remedy.
+kymalo_refusal(wayland_then_x11_without_display "${KYMALO_NO_DISPLAY_SET} unset\\)${KYMALO_NO_DISPLAY_SET_REMEDY}"
+  ${KYMALO_NO_DISPLAY} "QT_QPA_PLATFORM=wayland\;xcb")
+kymalo_refusal(x11_then_wayland_without_display "${KYMALO_NO_DISPLAY_SET} unset\\)${KYMALO_NO_DISPLAY_SET_REMEDY}"
+  ${KYMALO_NO_DISPLAY} "QT_QPA_PLATFORM=xcb\;wayland")
+foreach(case "not_a_name|foo" "screen_not_a_number|:0.x" "no_number|host:")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 display)
+  string(REPLACE "." "\\." pattern "${display}")
+  kymalo_refusal(display_${name}
+    "^kymalo: cannot show the window: DISPLAY is \"${pattern}\", which is not the name of an X display\\. Set DISPLAY to the X display to use, in the form :0 or host:0\\.0\\.$"
+    -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=${display})
+endforeach()
+# A display system that starts and finds no screen.
+kymalo_refusal(framebuffer_missing
+  "^kymalo: cannot show the window: the display system \"linuxfb\" found no screen \\(Failed to open framebuffer /nonexistent/fb0 \\(No such file or directory\\)\\)\\. Set QT_QPA_PLATFORM to one that has a screen here: xcb for X11, wayland for a Wayland desktop\\.$"
+  ${KYMALO_NO_DISPLAY} QT_QPA_PLATFORM=linuxfb:fb=/nonexistent/fb0)
+# Scales Qt would take, and show nothing at, or no window: the range's ends in scale_factor_test,
+# the program's refusal here.
+kymalo_ui_test(scale_factor_test)
+set_tests_properties(scale_factor_test PROPERTIES LABELS environment)
+set(KYMALO_SCALE_REMEDY "\\. Set it to a number from 1 to 8, written with a point \\(1\\.5 shows the window half as large again\\), or unset it\\.$")
+foreach(case "zero|0" "negative|-1" "absurd|1e9" "below_one|0.75")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 scale)
+  string(REPLACE "." "\\." pattern "${scale}")
+  kymalo_refusal(scale_${name}
+    "^kymalo: cannot show the window: QT_SCALE_FACTOR is \"${pattern}\", and the window is shown only at scales from 1 to 8${KYMALO_SCALE_REMEDY}"
+    QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=${scale})
+endforeach()
+kymalo_refusal(scale_with_a_comma
+  "^kymalo: cannot show the window: QT_SCALE_FACTOR is \"1,5\", which is not a number${KYMALO_SCALE_REMEDY}"
+  QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1,5)
+# Displays that take connections and never answer, and one that answers only late: the program
+# must give up on the first two within seconds, and wait for the third.
+foreach(kind x11 wayland)
+  add_test(NAME program_display_silent_${kind}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh silent-display $<TARGET_FILE:kymalo> ${kind})
+endforeach()
+add_test(NAME program_display_slow_x11
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/run_program.sh slow-display $<TARGET_FILE:kymalo>)
+set_tests_properties(program_display_silent_x11 program_display_silent_wayland program_display_slow_x11
+                     PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" SKIP_RETURN_CODE 77 LABELS environment TIMEOUT 180)
 # A display that answers, and something else in the way: the X11 plugin, the screen, the display
 # going away while the program runs. Under the sanitizer build too, where a report fails the test.
 set(KYMALO_XCB_PLUGIN ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/libqxcb.so)
-foreach(case plugin-needs-missing-library plugin-damaged screen-8-bit display-lost)
+foreach(case plugin-needs-missing-library plugin-damaged screen-8-bit screen-15-bit screen-16-bit
+             display-lost display-lost-mid-write)
   add_test(NAME program_on_x_display_${case}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/on_x_display.sh $<TARGET_FILE:kymalo>
                    ${KYMALO_XCB_PLUGIN} ${case})
@@ -92,12 +170,14 @@ if(KYMALO_STRACE)
 endif()
 
 kymalo_ui_test(runtime_directory_test)
-set_tests_properties(runtime_directory_test PROPERTIES LABELS environment)
+# The desktop's URL opener, started with the environment the program was given.
+kymalo_ui_test(url_opener_test)
+set_tests_properties(runtime_directory_test url_opener_test PROPERTIES LABELS environment)
 # No runtime directory that Qt takes, each way it can be so, and each way the program can end: Qt's
 # own would stay behind.
 if(KYMALO_STRACE)
   foreach(case unset another-users mode-0777 missing)
-    foreach(way closed terminated display-lost)
+    foreach(way closed terminated hangup hangup-ignored display-lost)
       add_test(NAME nothing_left_behind_runtime_${case}_${way}
                COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/env/runtime_directory.sh $<TARGET_FILE:kymalo> ${case} ${way})
       set_tests_properties(nothing_left_behind_runtime_${case}_${way} PROPERTIES

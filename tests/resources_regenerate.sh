@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pictures and icons kept in resources/ are exactly what resources/generator draws: regenerated
 # into a scratch folder, each must equal the stored file byte for byte.
 #   resources_regenerate.sh GENERATOR RESOURCES_DIR
@@ -14,7 +15,7 @@ if ! "$generator" "$scratch" 2>"$scratch/stderr"; then
   exit 1
 fi
 status=0
-for file in piconde.bmp mainicon.ico kymalo.ico icons/kymalo-16.png icons/kymalo-32.png; do
+for file in piconde.bmp piconde@2x.bmp mainicon.ico kymalo.ico icons/kymalo-16.png icons/kymalo-32.png; do
   if ! cmp -s "$scratch/$file" "$stored/$file"; then
     echo "FAIL: resources/$file differs from what the generator draws now"
     cmp "$scratch/$file" "$stored/$file" | head -n 1

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader is told while a pupil uses the real program with the keyboard alone.
 
 Run by accessible_tree_under_xvfb.sh:  screen_reader_events.py OPENED_FILE EXPECTED_URL
@@ -5,8 +6,11 @@ Keys go to the window through the X server (xdotool); what comes back is what Or
 AT-SPI events and the texts and states it then reads. Checks, each failure on a line of its own:
 - the tab bar holds its two tabs and nothing else, the tab in front selected, and no tab focused
   while a bar has the focus; the pages are panels named by their tabs;
-- moving a bar tells its value with its unit and the period and frequency it changed, by an
-  object of the notification kind that shows (Orca speaks those wherever the focus is);
+- moving a bar tells its value with its unit in words and the period and frequency it changed, by
+  an object of the notification kind that shows (Orca speaks those wherever the focus is), and by
+  nothing else: no change of value, which Orca would speak before it as the bare number; the bar's
+  value is still there to be read;
+- F6 on a focused bar tells what the page's two charts show, the same way;
 - F5 on a focused bar tells that the animation started, then stopped, the same way, and the chart's
   description follows;
 - Ctrl+Page Down turns the page from a focused bar and the focus lands on the new page;
@@ -16,21 +20,11 @@ AT-SPI events and the texts and states it then reads. Checks, each failure on a 
 
 import subprocess
 import sys
-import time
-from dataclasses import dataclass, field
 
 import pyatspi
-from gi.repository import GLib
 
-from atspi_support import fail, failures, find_application
-
-def walk(node):
-    yield node
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
-
+from atspi_support import during as heard_during
+from atspi_support import fail, failures, find_application, keys, told, walk
 
 def has(node, state):
     return node.getState().contains(state)
@@ -43,63 +37,12 @@ def first(role, name, within):
     return None
 
 
-@dataclass
-class Heard:
-    type: str
-    role: object
-    name: str
-    detail: int
-    source: object = field(repr=False)
-
-
 KINDS = ["object:state-changed:showing", "object:state-changed:focused",
          "object:property-change:accessible-value", "object:text-caret-moved"]
 
 
 def during(action, until, seconds=8):
-    """The events heard from pressing the keys until `until` holds of them, or the time is up."""
-    heard = []
-    # A timer of an earlier wait that fires during this one must not end it.
-    over = []
-
-    def hear(event):
-        try:
-            # Qt's names change without the new text in the event: read them afresh.
-            event.source.clearCache()
-            heard.append(Heard(event.type, event.source.getRole(), event.source.name, event.detail1,
-                               event.source))
-        except Exception:  # an object gone by the time it is asked
-            return
-        if until(heard):
-            pyatspi.Registry.stop()
-
-    def act():
-        action()
-        return False
-
-    def give_up():
-        if not over:
-            pyatspi.Registry.stop()
-        return False
-
-    pyatspi.Registry.registerEventListener(hear, *KINDS)
-    GLib.timeout_add(200, act)
-    GLib.timeout_add(seconds * 1000, give_up)
-    pyatspi.Registry.start()
-    over.append(True)
-    pyatspi.Registry.deregisterEventListener(hear, *KINDS)
-    return heard
-
-
-def keys(*names):
-    return lambda: subprocess.run(["xdotool", "key", "--delay", "100", *names], check=True)
-
-
-def told(message):
-    """A notification showing with these words."""
-    return lambda heard: any(e.type.startswith("object:state-changed:showing") and e.detail == 1
-                             and e.role == pyatspi.ROLE_NOTIFICATION and e.name == message
-                             for e in heard)
+    return heard_during(action, until, KINDS, seconds)
 
 
 def focus_on(role, name):
@@ -135,22 +78,32 @@ if not focus_on(pyatspi.ROLE_SCROLL_BAR, "Longueur d'onde")(heard):
 if tab_list is not None and any(has(t, pyatspi.STATE_FOCUSED) for t in tabs):
     fail("a tab still reads as focused while the wavelength bar has the focus")
 
-moved = "101 m ; période 3.367 s ; fréquence 0.297 Hz"
+moved = "101 mètres ; période 3.367 secondes ; fréquence 0.297 hertz"
 heard = during(keys("Right"), told(moved))
-if not any(e.type.startswith("object:property-change:accessible-value") for e in heard):
-    fail(f"the bar's move sent no value change: {heard}")
+if any(e.type.startswith("object:property-change:accessible-value") for e in heard):
+    fail(f"the bar's move sent a value change, which Orca speaks as a bare number: {heard}")
 if not told(moved)(heard):
     fail(f"the bar's move was not told as {moved!r}: {heard}")
 bar = first(pyatspi.ROLE_SCROLL_BAR, "Longueur d'onde", window)
 if bar is not None and not bar.description.startswith(moved):
     fail(f"the bar's description does not begin with its value: {bar.description!r}")
+if bar is not None and bar.queryValue().currentValue != 101:
+    fail(f"the bar's value reads {bar.queryValue().currentValue}, not 101")
+
+charts = lambda h: any(e.type.startswith("object:state-changed:showing") and e.detail == 1
+                       and e.role == pyatspi.ROLE_NOTIFICATION
+                       and e.name.startswith("Onde progressive : Aucune onde tracée")
+                       and "Source de l'onde : Aucun point tracé" in e.name for e in h)
+heard = during(keys("F6"), charts)
+if not charts(heard):
+    fail(f"F6 did not tell what the two charts show: {heard}")
 
 started = "Une onde : animation démarrée."
 heard = during(keys("F5"), told(started))
 if not told(started)(heard):
     fail(f"F5 was not told as {started!r}: {heard}")
 chart = first(pyatspi.ROLE_CHART, "Onde progressive", window)
-if chart is None or "en mouvement" not in chart.description or "101 m" not in chart.description:
+if chart is None or "en mouvement" not in chart.description or "101 mètres" not in chart.description:
     fail(f"the wave chart's description after F5: {chart.description if chart else None!r}")
 stopped = "Une onde : animation arrêtée."
 heard = during(keys("F5"), told(stopped))
@@ -200,4 +153,4 @@ else:
 
 if failures:
     sys.exit(1)
-print("tabs and pages, a bar's move, F5, Ctrl+Page Down, the legend's caret and Shift+F10 are told")
+print("tabs and pages, a bar's move, F6, F5, Ctrl+Page Down, the legend's caret and Shift+F10 are told")

@@ -1,17 +1,24 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window's title bar on a Wayland desktop, as its screen shows it.
 
 Run by title_bar_under_weston.sh:  title_bar.py SCREENSHOT.ppm
+and by compositor_frame_under_sway.sh:  title_bar.py SCREENSHOT.ppm compositor
 Finds the window by its frame, a band of the window's colour exactly the window's width, and
 checks, each failure printed on a line of its own:
 - the window is its client area, 1011 x 476, inside a frame of 3 pixels and a 30-pixel title bar;
 - the title bar's right end holds two buttons (minimise, close) and no third, maximise, one;
 - the caption and the window's red icon are drawn on it.
+Under a compositor that draws the frames itself ("compositor"), the window has no frame of its own:
+no band of the window's colour as wide as the own frame, and the strip at the bottom of the client
+area, a band of the window's colour exactly the client area's width, with the compositor's frame
+around it.
 Exit status 2 when no window is found yet (the caller takes another screenshot).
 """
 
 import sys
 
-WIDTH, HEIGHT = 1011 + 3 + 3, 476 + 30 + 3
+CLIENT_WIDTH, CLIENT_HEIGHT = 1011, 476
+WIDTH, HEIGHT = CLIENT_WIDTH + 3 + 3, CLIENT_HEIGHT + 30 + 3
 TITLE_BAR = 30
 # A pixel this far from the frame's colour in any channel is ink: a glyph, a letter, the icon.
 INK = 40
@@ -51,8 +58,8 @@ def ink(x, y, colour):
     return max(abs(a - b) for a, b in zip(pixel(x, y), colour)) > INK
 
 
-def find_frame():
-    """The top-left corner of the first run of one colour exactly the window's width."""
+def find_frame(wanted=WIDTH):
+    """The top-left corner of the first run of one colour exactly that wide."""
     for y in range(height):
         x = 0
         while x < width:
@@ -60,11 +67,38 @@ def find_frame():
             end = x + 1
             while end < width and pixel(end, y) == colour:
                 end += 1
-            if end - x == WIDTH:
+            if end - x == wanted:
                 return x, y, colour
             x = end
     return None
 
+
+if len(sys.argv) > 2 and sys.argv[2] == "compositor":
+    if find_frame() is not None:
+        print("FAIL: the window draws a frame of its own")
+        sys.exit(1)
+    strip = find_frame(CLIENT_WIDTH)
+    if strip is None:
+        print("no window on the screen yet")
+        sys.exit(2)
+    x0, y0, colour = strip
+    failures = []
+    # The strip runs to the client area's bottom; beside and below it lies the compositor's frame.
+    bottom = y0
+    while bottom + 1 < height and pixel(x0 + CLIENT_WIDTH // 2, bottom + 1) == colour:
+        bottom += 1
+    top = bottom - CLIENT_HEIGHT + 1
+    if top < 1:
+        failures.append("the client area reaches the screen's top: no frame above it")
+    elif pixel(x0 + CLIENT_WIDTH // 2, top - 1) == colour:
+        failures.append("the window's colour goes on above the client area: a frame of its own")
+    for failure in failures:
+        print("FAIL: " + failure)
+    if failures:
+        sys.exit(1)
+    print(f"the client area at ({x0}, {top}), {CLIENT_WIDTH} x {CLIENT_HEIGHT}, in the compositor's "
+          "frame, with no frame of the window's own")
+    sys.exit(0)
 
 found = find_frame()
 if found is None:

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a Wayland desktop, where the window draws its own frame: a headless weston
 # that renders into memory, and a screenshot of what it shows (tests/title_bar.py says what is
-# checked). Skipped only where weston cannot start at all.
-#   tests/title_bar_under_weston.sh path/to/kymalo
+# checked). Skipped only where weston cannot start at all. The platform may be named as Qt accepts
+# any Wayland one: "wayland", "wayland-egl", or a list that ends on Wayland ("xcb;wayland", here
+# without an X display).
+#   tests/title_bar_under_weston.sh path/to/kymalo [QT_QPA_PLATFORM]
 set -euo pipefail
 program=$1
+platform=${2:-wayland}
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps installs it)"; exit 1; }
@@ -43,7 +47,7 @@ if [ ! -S "$XDG_RUNTIME_DIR/$socket" ]; then
 fi
 export WAYLAND_DISPLAY=$socket
 
-QT_QPA_PLATFORM=wayland "$program" >"$work/stdout" 2>"$work/stderr" &
+QT_QPA_PLATFORM=$platform "$program" >"$work/stdout" 2>"$work/stderr" &
 kymalo=$!
 verdict=2
 for _ in $(seq 40); do

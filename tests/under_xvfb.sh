@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a window test on a real X server (Xvfb) instead of Qt's offscreen platform, where what the
 # screen shows comes back from the X server itself: the backing store's upload, a partial flush and
 # a scaled screen are seen as a user sees them.

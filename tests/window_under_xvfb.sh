@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual display, looked at from outside as the desktop sees it: its window's
 # corner on screen pixel (401, 200) and its size scaled with the screen, at scale 1, 1.5 and 2 and
 # at 144 dpi; on screens too small for it (a 1024 x 768 projector, a 1366 x 768 laptop, a
@@ -15,30 +16,23 @@ done
 
 work=$(mktemp -d)
 kymalo=
-holder=
 cleanup() {
-  for pid in $kymalo $holder; do
-    kill "$pid" 2>/dev/null || true
-  done
+  if [ -n "$kymalo" ]; then
+    kill "$kymalo" 2>/dev/null || true
+  fi
   stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 screen=
 # A display of the size given, kept for the checks that follow until another size is asked for.
+# Its root window keeps what a check sets there while no client is connected (start_xvfb's server
+# does not reset), until the next check sets or removes it.
 use_screen() {
   [ "$1" = "$screen" ] && return 0
-  if [ -n "$holder" ]; then
-    kill "$holder" 2>/dev/null || true
-    wait "$holder" 2>/dev/null || true
-  fi
-  holder=
   stop_xvfb
   start_xvfb "$1" || exit 1
   screen=$1
-  # Xvfb forgets the root window's properties each time its last client leaves: one stays connected.
-  xprop -root -spy >/dev/null 2>&1 &
-  holder=$!
 }
 
 mkdir -m 700 "$work/runtime"

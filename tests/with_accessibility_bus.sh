@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a window test where Qt hands its accessibility events on as it does to a screen reader: on a
 # real X server (Xvfb), in a D-Bus session of its own whose accessibility bus Qt joins, told that a
 # screen reader listens. On Qt's offscreen platform no accessibility event is ever sent.

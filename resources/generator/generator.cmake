@@ -1,4 +1,5 @@
-# Draws the program's pictures and icons (piconde.bmp, mainicon.ico,
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Draws the program's pictures and icons (piconde.bmp and piconde@2x.bmp, mainicon.ico,
 # kymalo.ico, icons/*.png).  The outputs are kept in resources/; rebuild and
 # run this only to change them (it needs no display):
 #   kymalo-draw-resources <source dir>/resources

@@ -1,12 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kymalo-draw-resources: draws the program's pictures and icons.
 //
 //   kymalo-draw-resources OUTDIR
 //
-// writes piconde.bmp, mainicon.ico, kymalo.ico and icons/kymalo-16.png,
-// icons/kymalo-32.png into OUTDIR.  The BMP and ICO bytes are written here
+// writes piconde.bmp, piconde@2x.bmp (the same picture for screens of twice the
+// density), mainicon.ico, kymalo.ico and icons/kymalo-16.png,
+// icons/kymalo-32.png into OUTDIR. The BMP and ICO bytes are written here
 // rather than by Qt's image writers so that their exact layout (8-bit
 // palette BMP, 4-bit icons with a 1-bit mask) does not depend on what a given
-// Qt version chooses.  Everything is drawn from code so the files can be
+// Qt version chooses. Everything is drawn from code so the files can be
 // regenerated and compared byte for byte.
 
 #include <QByteArray>
@@ -25,48 +27,49 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Little-endian byte writing for the BMP and ICO headers.
+constexpr double Pi = 3.14159265358979323846;
 
-void putU8(QByteArray& out, int v) { out.append(char(v & 0xff)); }
-void putU16(QByteArray& out, int v)
+// Little-endian byte writing for the BMP and ICO headers.
+void putU8(QByteArray& bytes, int value) { bytes.append(char(value & 0xff)); }
+void putU16(QByteArray& bytes, int value)
 {
-    putU8(out, v);
-    putU8(out, v >> 8);
+    putU8(bytes, value);
+    putU8(bytes, value >> 8);
 }
-void putU32(QByteArray& out, quint32 v)
+void putU32(QByteArray& bytes, quint32 value)
 {
-    putU16(out, int(v & 0xffff));
-    putU16(out, int(v >> 16));
+    putU16(bytes, int(value & 0xffff));
+    putU16(bytes, int(value >> 16));
 }
 
 // BITMAPINFOHEADER, shared by the BMP file and the icon images.
-void putInfoHeader(QByteArray& out, int width, int height, int bitCount, quint32 imageBytes,
+void putInfoHeader(QByteArray& bytes, int width, int height, int bitCount, quint32 imageBytes,
                    int coloursUsed)
 {
-    putU32(out, 40);  // biSize
-    putU32(out, quint32(width));
-    putU32(out, quint32(height));  // positive: rows stored bottom-up
-    putU16(out, 1);                // biPlanes
-    putU16(out, bitCount);
-    putU32(out, 0);           // biCompression = BI_RGB, uncompressed
-    putU32(out, imageBytes);  // biSizeImage
-    putU32(out, 2835);        // biXPelsPerMeter (72 dpi)
-    putU32(out, 2835);        // biYPelsPerMeter
-    putU32(out, quint32(coloursUsed));
-    putU32(out, 0);  // biClrImportant: all of them
+    putU32(bytes, 40);  // biSize
+    putU32(bytes, quint32(width));
+    putU32(bytes, quint32(height));  // positive: rows stored bottom-up
+    putU16(bytes, 1);                // biPlanes
+    putU16(bytes, bitCount);
+    putU32(bytes, 0);           // biCompression = BI_RGB, uncompressed
+    putU32(bytes, imageBytes);  // biSizeImage
+    putU32(bytes, 2835);        // biXPelsPerMeter (72 dpi)
+    putU32(bytes, 2835);        // biYPelsPerMeter
+    putU32(bytes, quint32(coloursUsed));
+    putU32(bytes, 0);  // biClrImportant: all of them
 }
 
-void putPalette(QByteArray& out, const QVector<QRgb>& colours)
+void putPalette(QByteArray& bytes, const QVector<QRgb>& colours)
 {
-    for (QRgb c : colours) {  // RGBQUAD is blue, green, red, reserved
-        putU8(out, qBlue(c));
-        putU8(out, qGreen(c));
-        putU8(out, qRed(c));
-        putU8(out, 0);
+    for (QRgb colour : colours) {  // RGBQUAD is blue, green, red, reserved
+        putU8(bytes, qBlue(colour));
+        putU8(bytes, qGreen(colour));
+        putU8(bytes, qRed(colour));
+        putU8(bytes, 0);
     }
 }
 
@@ -80,7 +83,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-// ---------------------------------------------------------------------------
 // The wavelength picture shown next to the wave: 170 x 80, 8-bit palette BMP.
 
 namespace pic {
@@ -120,7 +122,7 @@ constexpr int LowerArrowX1 = 122;
 constexpr int ArrowHeadLength = 6;
 constexpr double ArrowHeadHalf = 3.0;
 
-// Boxes for the lettering, inclusive pixel ranges.  For "espace" the box is
+// Boxes for the lettering, inclusive pixel ranges. For "espace" the box is
 // the x-height band (the p may hang below it); for the others it is the full
 // extent of the ink.
 const QRect LabelBox(QPoint(143, 21), QPoint(165, 25));
@@ -134,11 +136,11 @@ const QString FormulaText = QStringLiteral("\u03bb = c . T");
 
 // Lettering this small reads best from the font's outlines scaled to the
 // exact box it has to fill, rather than a point size that lands somewhere
-// near it.  The ink's width maps onto the box's columns; its rows take either
+// near it. The ink's width maps onto the box's columns; its rows take either
 // the x-height band (fitXHeight) or the whole ink from ascender to descender.
 // A faint outline stroke thickens the stems a little: squeezed into so few
 // pixels, the regular weight turns into pale smudges.
-void drawFitted(QPainter& p, const QString& text, const QRect& box, const QColor& colour,
+void drawFitted(QPainter& painter, const QString& text, const QRect& box, const QColor& colour,
                 bool fitXHeight)
 {
     QFont font(QStringLiteral("FreeSans"));
@@ -146,113 +148,120 @@ void drawFitted(QPainter& p, const QString& text, const QRect& box, const QColor
     QPainterPath path;
     path.addText(0, 0, font, text);
     const QRectF ink = path.boundingRect();
-    const QFontMetricsF fm(font);
-    const double top = fitXHeight ? -fm.xHeight() : ink.top();
+    const QFontMetricsF metrics(font);
+    const double top = fitXHeight ? -metrics.xHeight() : ink.top();
     const double bottom = fitXHeight ? 0.0 : ink.bottom();
 
     // The stroke reaches half its width outside the outline; keep that inside the box.
     constexpr double Embolden = 0.2;  // pixels of outline stroke
     const QRectF target =
         QRectF(box).adjusted(Embolden / 2, Embolden / 2, -Embolden / 2, -Embolden / 2);
-    const double sx = target.width() / ink.width();
-    const double sy = target.height() / (bottom - top);
-    QTransform t;
-    t.translate(target.left(), target.top());
-    t.scale(sx, sy);
-    t.translate(-ink.left(), -top);
+    const double scaleX = target.width() / ink.width();
+    const double scaleY = target.height() / (bottom - top);
+    QTransform toBox;
+    toBox.translate(target.left(), target.top());
+    toBox.scale(scaleX, scaleY);
+    toBox.translate(-ink.left(), -top);
 
     // Widen the outline geometrically and fill it: a pen this thin would be
     // drawn as a hairline, which spills a faint pixel past the box.
-    const QPainterPath glyphs = t.map(path);
+    const QPainterPath glyphs = toBox.map(path);
     QPainterPathStroker stroker;
     stroker.setWidth(Embolden);
     stroker.setJoinStyle(Qt::RoundJoin);
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPath(glyphs.united(stroker.createStroke(glyphs)));
-    p.restore();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(glyphs.united(stroker.createStroke(glyphs)));
+    painter.restore();
 }
 
-void drawDoubleArrow(QPainter& p, int y, int x0, int x1)
+void drawDoubleArrow(QPainter& painter, int y, int x0, int x1)
 {
     using namespace pic;
-    const double cy = y + 0.5;
+    const double middle = y + 0.5;
     const double left = x0;       // tip on the left edge of pixel x0
     const double right = x1 + 1;  // tip on the right edge of pixel x1
 
-    p.setPen(QPen(Pink, 1.0, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(left + ArrowHeadLength, cy), QPointF(right - ArrowHeadLength, cy));
+    painter.setPen(QPen(Pink, 1.0, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(left + ArrowHeadLength, middle),
+                     QPointF(right - ArrowHeadLength, middle));
 
-    p.setPen(Qt::NoPen);
-    p.setBrush(Red);
-    p.drawPolygon(QPolygonF({QPointF(left, cy), QPointF(left + ArrowHeadLength, cy - ArrowHeadHalf),
-                             QPointF(left + ArrowHeadLength, cy + ArrowHeadHalf)}));
-    p.drawPolygon(
-        QPolygonF({QPointF(right, cy), QPointF(right - ArrowHeadLength, cy - ArrowHeadHalf),
-                   QPointF(right - ArrowHeadLength, cy + ArrowHeadHalf)}));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Red);
+    painter.drawPolygon(
+        QPolygonF({QPointF(left, middle), QPointF(left + ArrowHeadLength, middle - ArrowHeadHalf),
+                   QPointF(left + ArrowHeadLength, middle + ArrowHeadHalf)}));
+    painter.drawPolygon(
+        QPolygonF({QPointF(right, middle), QPointF(right - ArrowHeadLength, middle - ArrowHeadHalf),
+                   QPointF(right - ArrowHeadLength, middle + ArrowHeadHalf)}));
 }
 
-QImage drawWavelengthPicture()
+// The picture drawn for a screen of that many device pixels to the layout's: every position and
+// width is the layout's, so the picture at 2 is the one at 1 with twice the detail.
+QImage drawWavelengthPicture(int scale)
 {
     using namespace pic;
-    QImage img(Width, Height, QImage::Format_RGB32);
-    img.fill(Ground);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    QImage image(Width * scale, Height * scale, QImage::Format_RGB32);
+    image.fill(Ground);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
 
     // Axis: dark line with a light one under it, arrowhead pointing right.
-    const double axisCy = AxisY + 0.5;
+    const double axisMiddle = AxisY + 0.5;
     const double tip = AxisTipX + 1;
     const double headBase = tip - AxisHeadLength;
-    p.setPen(QPen(AxisShade, 1.0, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(AxisX0, axisCy + 1), QPointF(headBase, axisCy + 1));
-    p.setPen(QPen(Ink, 1.0, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(AxisX0, axisCy), QPointF(headBase, axisCy));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Ink);
-    p.drawPolygon(QPolygonF({QPointF(tip, axisCy), QPointF(headBase, axisCy - AxisHeadHalf),
-                             QPointF(headBase, axisCy + AxisHeadHalf)}));
+    painter.setPen(QPen(AxisShade, 1.0, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(AxisX0, axisMiddle + 1), QPointF(headBase, axisMiddle + 1));
+    painter.setPen(QPen(Ink, 1.0, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(AxisX0, axisMiddle), QPointF(headBase, axisMiddle));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Ink);
+    painter.drawPolygon(
+        QPolygonF({QPointF(tip, axisMiddle), QPointF(headBase, axisMiddle - AxisHeadHalf),
+                   QPointF(headBase, axisMiddle + AxisHeadHalf)}));
 
     // Wave: y grows downwards, so minus sine makes it leave the axis upwards.
     QPolygonF wave;
     const double waveLength = WavePeriod * WavePeriods;
     for (int i = 0; i <= 4 * int(waveLength); ++i) {
         const double dx = i / 4.0;
-        wave << QPointF(WaveX0 + dx, axisCy - WaveAmplitude * std::sin(2 * M_PI * dx / WavePeriod));
+        wave << QPointF(WaveX0 + dx,
+                        axisMiddle - WaveAmplitude * std::sin(2 * Pi * dx / WavePeriod));
     }
-    p.setPen(QPen(Ink, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(wave);
+    painter.setPen(QPen(Ink, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(wave);
 
-    drawDoubleArrow(p, UpperArrowY, UpperArrowX0, UpperArrowX1);
-    drawDoubleArrow(p, LowerArrowY, LowerArrowX0, LowerArrowX1);
+    drawDoubleArrow(painter, UpperArrowY, UpperArrowX0, UpperArrowX1);
+    drawDoubleArrow(painter, LowerArrowY, LowerArrowX0, LowerArrowX1);
 
-    drawFitted(p, LabelText, LabelBox, Label, true);
-    drawFitted(p, CaptionText, CaptionBox, Red, false);
-    drawFitted(p, FormulaText, FormulaBox, Label, false);
+    drawFitted(painter, LabelText, LabelBox, Label, true);
+    drawFitted(painter, CaptionText, CaptionBox, Red, false);
+    drawFitted(painter, FormulaText, FormulaBox, Label, false);
 
     // Border last and without antialiasing, so it is one exact grey.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(QRect(Width - 1, 0, 1, Height), Edge);
-    p.fillRect(QRect(0, Height - 1, Width, 1), Edge);
-    p.end();
-    return img;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(Width - 1, 0, 1, Height), Edge);
+    painter.fillRect(QRect(0, Height - 1, Width, 1), Edge);
+    painter.end();
+    return image;
 }
 
 // The picture only ever blends white with greys, and white or pink with red,
-// so its colours lie on two lines: the neutral greys and (255, v, v).  Every
+// so its colours lie on two lines: the neutral greys and (255, v, v). Every
 // second level of each fills the 256 entries, which holds every ink exactly
 // (they all sit on even levels) and any blend to within one level, with no
 // dithering noise.
 QVector<QRgb> wavelengthPalette()
 {
     QVector<QRgb> table;
-    for (int v = 2; v < 256; v += 2)
-        table << qRgb(v, v, v);
+    for (int level = 2; level < 256; level += 2)
+        table << qRgb(level, level, level);
     table << qRgb(255, 255, 255);
-    for (int v = 0; v < 256; v += 2)
-        table << qRgb(255, v, v);
+    for (int level = 0; level < 256; level += 2)
+        table << qRgb(255, level, level);
     return table;
 }
 
@@ -264,29 +273,28 @@ QImage toIndexed8(const QImage& rgb)
 
 QByteArray encodeBmp8(const QImage& indexed)
 {
-    const int w = indexed.width();
-    const int h = indexed.height();
-    const int stride = (w + 3) & ~3;
-    const quint32 pixelBytes = quint32(stride * h);
+    const int width = indexed.width();
+    const int height = indexed.height();
+    const int stride = (width + 3) & ~3;
+    const quint32 pixelBytes = quint32(stride * height);
     const quint32 offset = 14 + 40 + 256 * 4;
 
-    QByteArray out;
-    out.append("BM");
-    putU32(out, offset + pixelBytes);
-    putU32(out, 0);  // reserved
-    putU32(out, offset);
-    putInfoHeader(out, w, h, 8, pixelBytes, 256);
+    QByteArray bytes;
+    bytes.append("BM");
+    putU32(bytes, offset + pixelBytes);
+    putU32(bytes, 0);  // reserved
+    putU32(bytes, offset);
+    putInfoHeader(bytes, width, height, 8, pixelBytes, 256);
     QVector<QRgb> table = indexed.colorTable();
     table.resize(256);
-    putPalette(out, table);
-    for (int y = h - 1; y >= 0; --y) {
-        out.append(reinterpret_cast<const char*>(indexed.constScanLine(y)), w);
-        out.append(QByteArray(stride - w, '\0'));
+    putPalette(bytes, table);
+    for (int y = height - 1; y >= 0; --y) {
+        bytes.append(reinterpret_cast<const char*>(indexed.constScanLine(y)), width);
+        bytes.append(QByteArray(stride - width, '\0'));
     }
-    return out;
+    return bytes;
 }
 
-// ---------------------------------------------------------------------------
 // Icons: 16 colours, drawn pixel by pixel (no antialiasing exists in 16 colours).
 
 namespace vga {
@@ -306,46 +314,46 @@ const QRgb White = Palette[15];
 // A small canvas of solid pixels on a transparent ground.
 class PixelCanvas {
 public:
-    explicit PixelCanvas(int size) : mImg(size, size, QImage::Format_ARGB32)
+    explicit PixelCanvas(int size) : mImage(size, size, QImage::Format_ARGB32)
     {
-        mImg.fill(Qt::transparent);
+        mImage.fill(Qt::transparent);
     }
-    void set(int x, int y, QRgb c)
+    void set(int x, int y, QRgb colour)
     {
-        if (mImg.rect().contains(x, y))
-            mImg.setPixel(x, y, c);
+        if (mImage.rect().contains(x, y))
+            mImage.setPixel(x, y, colour);
     }
-    void hline(int x0, int x1, int y, QRgb c)
+    void hline(int x0, int x1, int y, QRgb colour)
     {
         for (int x = x0; x <= x1; ++x)
-            set(x, y, c);
+            set(x, y, colour);
     }
-    void vline(int x, int y0, int y1, QRgb c)
+    void vline(int x, int y0, int y1, QRgb colour)
     {
         for (int y = y0; y <= y1; ++y)
-            set(x, y, c);
+            set(x, y, colour);
     }
     // One sine period from x0 (on the axis, going up) to x0 + period,
     // continuous: each column fills the rows the curve passes through, with a
     // square brush so the crests are as thick as the steep flanks.
-    void sine(int x0, int period, int axisY, double amplitude, int thickness, QRgb c)
+    void sine(int x0, int period, int axisY, double amplitude, int thickness, QRgb colour)
     {
         auto yAt = [&](double x) {
-            return axisY - amplitude * std::sin(2 * M_PI * (x - x0) / period);
+            return axisY - amplitude * std::sin(2 * Pi * (x - x0) / period);
         };
         for (int x = x0; x <= x0 + period; ++x) {
-            const int ya = qRound(yAt(std::max<double>(x0, x - 0.5)));
-            const int yb = qRound(yAt(std::min<double>(x0 + period, x + 0.5)));
-            const int lo = std::min(ya, yb);
-            const int hi = std::max(ya, yb);
-            for (int t = 0; t < thickness; ++t)
-                vline(x + t, lo, hi + thickness - 1, c);
+            const int fromY = qRound(yAt(std::max<double>(x0, x - 0.5)));
+            const int toY = qRound(yAt(std::min<double>(x0 + period, x + 0.5)));
+            const int top = std::min(fromY, toY);
+            const int bottom = std::max(fromY, toY);
+            for (int offset = 0; offset < thickness; ++offset)
+                vline(x + offset, top, bottom + thickness - 1, colour);
         }
     }
-    const QImage& image() const { return mImg; }
+    const QImage& image() const { return mImage; }
 
 private:
-    QImage mImg;
+    QImage mImage;
 };
 
 // λ drawn by hand for each size: at 6 to 12 pixels a font's glyph without
@@ -359,22 +367,22 @@ const char* const Lambda6[] = {
 };
 
 template <size_t Rows>
-void stamp(PixelCanvas& c, const char* const (&pattern)[Rows], int x, int y, QRgb colour)
+void stamp(PixelCanvas& canvas, const char* const (&pattern)[Rows], int x, int y, QRgb colour)
 {
     for (size_t row = 0; row < Rows; ++row)
         for (int col = 0; pattern[row][col]; ++col)
             if (pattern[row][col] == 'X')
-                c.set(x + col, y + int(row), colour);
+                canvas.set(x + col, y + int(row), colour);
 }
 
 QImage drawIcon32()
 {
-    PixelCanvas c(32);
+    PixelCanvas canvas(32);
     constexpr int AxisY = 16;
     // Axis across the middle, arrowhead at the right edge.
-    c.hline(0, 31, AxisY, vga::Blue);
+    canvas.hline(0, 31, AxisY, vga::Blue);
     for (int i = 1; i <= 3; ++i)
-        c.vline(31 - i, AxisY - i, AxisY + i, vga::Blue);
+        canvas.vline(31 - i, AxisY - i, AxisY + i, vga::Blue);
 
     // White arrow near the top right; a grey outline keeps it visible on a
     // light desktop.
@@ -382,68 +390,70 @@ QImage drawIcon32()
     constexpr int ArrowX0 = 19;
     constexpr int ArrowTip = 30;
     for (int x = ArrowX0 - 1; x <= ArrowTip - 4; ++x) {
-        c.set(x, ArrowY - 2, vga::Grey);
-        c.set(x, ArrowY + 2, vga::Grey);
+        canvas.set(x, ArrowY - 2, vga::Grey);
+        canvas.set(x, ArrowY + 2, vga::Grey);
     }
-    c.vline(ArrowX0 - 1, ArrowY - 1, ArrowY + 1, vga::Grey);
-    c.hline(ArrowX0, ArrowTip - 4, ArrowY - 1, vga::White);
-    c.hline(ArrowX0, ArrowTip - 4, ArrowY, vga::White);
-    c.hline(ArrowX0, ArrowTip - 4, ArrowY + 1, vga::White);
+    canvas.vline(ArrowX0 - 1, ArrowY - 1, ArrowY + 1, vga::Grey);
+    canvas.hline(ArrowX0, ArrowTip - 4, ArrowY - 1, vga::White);
+    canvas.hline(ArrowX0, ArrowTip - 4, ArrowY, vga::White);
+    canvas.hline(ArrowX0, ArrowTip - 4, ArrowY + 1, vga::White);
     for (int i = 0; i <= 4; ++i) {
-        c.vline(ArrowTip - 4 + i, ArrowY - (4 - i), ArrowY + (4 - i), vga::White);
-        c.set(ArrowTip - 4 + i, ArrowY - (4 - i) - 1, vga::Grey);
-        c.set(ArrowTip - 4 + i, ArrowY + (4 - i) + 1, vga::Grey);
+        canvas.vline(ArrowTip - 4 + i, ArrowY - (4 - i), ArrowY + (4 - i), vga::White);
+        canvas.set(ArrowTip - 4 + i, ArrowY - (4 - i) - 1, vga::Grey);
+        canvas.set(ArrowTip - 4 + i, ArrowY + (4 - i) + 1, vga::Grey);
     }
-    c.set(ArrowTip + 1, ArrowY, vga::Grey);
+    canvas.set(ArrowTip + 1, ArrowY, vga::Grey);
 
     // Red sine, one period, crest upper left and trough lower right.
     // It ends on the axis just before the arrowhead, so the two don't merge.
-    c.sine(0, 26, AxisY, 11.0, 2, vga::Red);
+    canvas.sine(0, 26, AxisY, 11.0, 2, vga::Red);
 
     // λ below the axis on the left, purple shadow then red.
-    stamp(c, Lambda12, 4, 20, vga::Purple);
-    stamp(c, Lambda12, 3, 19, vga::Red);
-    return c.image();
+    stamp(canvas, Lambda12, 4, 20, vga::Purple);
+    stamp(canvas, Lambda12, 3, 19, vga::Red);
+    return canvas.image();
 }
 
 QImage drawIcon16()
 {
-    PixelCanvas c(16);
+    PixelCanvas canvas(16);
     constexpr int AxisY = 8;
-    c.hline(0, 15, AxisY, vga::Purple);
-    c.sine(0, 15, AxisY, 6.0, 1, vga::Red);
-    stamp(c, Lambda6, 1, 10, vga::Purple);
-    return c.image();
+    canvas.hline(0, 15, AxisY, vga::Purple);
+    canvas.sine(0, 15, AxisY, 6.0, 1, vga::Red);
+    stamp(canvas, Lambda6, 1, 10, vga::Purple);
+    return canvas.image();
 }
 
-// One icon image: BITMAPINFOHEADER (height doubled for the mask), 16-entry
-// palette, 4-bit colour rows, then the 1-bit AND mask (1 = transparent).
-// A pixel outside the palette is a fault of the drawing: there is no right
-// index for it, so *ok turns false and the icon must not be written.
-QByteArray encodeIconImage(const QImage& img, bool* ok)
+// One icon image: BITMAPINFOHEADER (height doubled for the mask), 16-entry palette, 4-bit colour
+// rows, then the 1-bit AND mask (1 = transparent). A pixel outside the palette is a fault of the
+// drawing: there is no right index for it, and the icon must not be written.
+std::optional<QByteArray> encodeIconImage(const QImage& image)
 {
-    const int n = img.width();
-    const int xorStride = ((n * 4 + 31) / 32) * 4;
-    const int andStride = ((n + 31) / 32) * 4;
-    QByteArray out;
-    putInfoHeader(out, n, 2 * n, 4, quint32((xorStride + andStride) * n), 0);
-    putPalette(out, vga::Palette);
+    const int size = image.width();
+    const int colourStride = ((size * 4 + 31) / 32) * 4;
+    const int maskStride = ((size + 31) / 32) * 4;
+    QByteArray bytes;
+    putInfoHeader(bytes, size, 2 * size, 4, quint32((colourStride + maskStride) * size), 0);
+    putPalette(bytes, vga::Palette);
 
-    QByteArray colourRows, maskRows;
-    for (int y = n - 1; y >= 0; --y) {
-        QByteArray row(xorStride, '\0'), mask(andStride, '\0');
-        for (int x = 0; x < n; ++x) {
-            const QRgb px = img.pixel(x, y);
+    bool inPalette = true;
+    QByteArray colourRows;
+    QByteArray maskRows;
+    for (int y = size - 1; y >= 0; --y) {
+        QByteArray row(colourStride, '\0');
+        QByteArray mask(maskStride, '\0');
+        for (int x = 0; x < size; ++x) {
+            const QRgb pixel = image.pixel(x, y);
             int index = 0;  // transparent pixels are black under a set mask bit
-            if (qAlpha(px) == 0) {
+            if (qAlpha(pixel) == 0) {
                 mask[x / 8] = char(mask[x / 8] | (0x80 >> (x % 8)));
             } else {
-                index = int(vga::Palette.indexOf(px | 0xff000000u));
+                index = int(vga::Palette.indexOf(pixel | 0xff000000u));
                 if (index < 0) {
                     std::fprintf(stderr,
                                  "error: icon pixel %d,%d (#%06x) is not a palette colour\n", x, y,
-                                 px & 0xffffffu);
-                    *ok = false;
+                                 pixel & 0xffffffu);
+                    inPalette = false;
                     index = 0;
                 }
             }
@@ -452,32 +462,37 @@ QByteArray encodeIconImage(const QImage& img, bool* ok)
         colourRows += row;
         maskRows += mask;
     }
-    return out + colourRows + maskRows;
+    if (!inPalette)
+        return std::nullopt;
+    return bytes + colourRows + maskRows;
 }
 
-QByteArray encodeIco(const QVector<QImage>& images, bool* ok)
+std::optional<QByteArray> encodeIco(const QVector<QImage>& images)
 {
-    QByteArray dir;
-    putU16(dir, 0);  // reserved
-    putU16(dir, 1);  // type: icon
-    putU16(dir, int(images.size()));
+    QByteArray directory;
+    putU16(directory, 0);  // reserved
+    putU16(directory, 1);  // type: icon
+    putU16(directory, int(images.size()));
     QVector<QByteArray> bodies;
     quint32 offset = quint32(6 + 16 * images.size());
-    for (const QImage& img : images) {
-        bodies << encodeIconImage(img, ok);
-        putU8(dir, img.width());
-        putU8(dir, img.height());
-        putU8(dir, 16);  // colours
-        putU8(dir, 0);
-        putU16(dir, 1);  // planes
-        putU16(dir, 4);  // bits per pixel
-        putU32(dir, quint32(bodies.last().size()));
-        putU32(dir, offset);
-        offset += quint32(bodies.last().size());
+    for (const QImage& image : images) {
+        const std::optional<QByteArray> body = encodeIconImage(image);
+        if (!body)
+            return std::nullopt;
+        bodies << *body;
+        putU8(directory, image.width());
+        putU8(directory, image.height());
+        putU8(directory, 16);  // colours
+        putU8(directory, 0);
+        putU16(directory, 1);  // planes
+        putU16(directory, 4);  // bits per pixel
+        putU32(directory, quint32(body->size()));
+        putU32(directory, offset);
+        offset += quint32(body->size());
     }
-    for (const QByteArray& b : bodies)
-        dir += b;
-    return dir;
+    for (const QByteArray& body : bodies)
+        directory += body;
+    return directory;
 }
 
 }  // namespace
@@ -499,14 +514,16 @@ int main(int argc, char** argv)
     const QImage icon32 = drawIcon32();
     const QImage icon16 = drawIcon16();
     bool ok = writeFile(out.filePath(QStringLiteral("piconde.bmp")),
-                        encodeBmp8(toIndexed8(drawWavelengthPicture())));
-    bool inPalette = true;
-    const QByteArray mainIcon = encodeIco({icon32}, &inPalette);
-    const QByteArray windowIcon = encodeIco({icon32, icon16}, &inPalette);
-    if (!inPalette)
+                        encodeBmp8(toIndexed8(drawWavelengthPicture(1))));
+    ok = writeFile(out.filePath(QStringLiteral("piconde@2x.bmp")),
+                   encodeBmp8(toIndexed8(drawWavelengthPicture(2))))
+        && ok;
+    const std::optional<QByteArray> mainIcon = encodeIco({icon32});
+    const std::optional<QByteArray> windowIcon = encodeIco({icon32, icon16});
+    if (!mainIcon || !windowIcon)
         return 1;
-    ok = writeFile(out.filePath(QStringLiteral("mainicon.ico")), mainIcon) && ok;
-    ok = writeFile(out.filePath(QStringLiteral("kymalo.ico")), windowIcon) && ok;
+    ok = writeFile(out.filePath(QStringLiteral("mainicon.ico")), *mainIcon) && ok;
+    ok = writeFile(out.filePath(QStringLiteral("kymalo.ico")), *windowIcon) && ok;
     ok = icon16.save(out.filePath(QStringLiteral("icons/kymalo-16.png")), "PNG") && ok;
     ok = icon32.save(out.filePath(QStringLiteral("icons/kymalo-32.png")), "PNG") && ok;
     return ok ? 0 : 1;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program under memcheck; any error that memcheck finds fails the test, and so does the
 # program's own failure.
 #   memcheck.sh SUPPRESSIONS PROGRAM [ARGUMENTS...]

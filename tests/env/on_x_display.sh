@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a virtual X display that answers, where something else goes wrong, as a
 # user meets it: a fresh home, a fresh temporary directory and no runtime directory. What the user
 # must see is one line on stderr in the program's name that says what went wrong and what to do,
@@ -8,7 +9,13 @@
 #   plugin-needs-missing-library  the X11 plugin found first needs a library that is not there
 #   plugin-damaged                the X11 plugin found first is a damaged file
 #   screen-8-bit                  the screen has 8 bits per pixel, fewer than Qt can paint on
+#   screen-15-bit, screen-16-bit  the fewest bits per pixel Qt paints on, and one more: here the
+#                                 window must show, and closing it end the program with status 0
+#                                 and no word
 #   display-lost                  the X server goes away while both pages run
+#   display-lost-mid-write        the same, met first by a write to the server, not by the reader:
+#                                 the program's next write fails as one to a server that has gone
+#                                 does (EPIPE, and SIGPIPE to the writer), made so by strace
 # Under the sanitizer build the same holds: any report of it is a second line and fails.
 set -u
 program=$1
@@ -18,11 +25,14 @@ here=$(dirname "$0")
 [ -f "$xcb_plugin" ] || { echo "FAIL: Qt's X11 plugin is not at $xcb_plugin"; exit 1; }
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 . "$here/../support/xvfb.sh"
+. "$here/../support/layout.sh"
 
 work=$(mktemp -d)
 kymalo=
+tracer=
 cleanup() {
   [ -n "$kymalo" ] && kill "$kymalo" 2>/dev/null
+  [ -n "$tracer" ] && kill "$tracer" 2>/dev/null
   stop_xvfb
   rm -rf "$work"
 }
@@ -72,29 +82,77 @@ case $case_name in
 plugin-needs-missing-library) broken_plugin needs-missing ;;
 plugin-damaged) broken_plugin damaged ;;
 screen-8-bit) screen=1600x900x8 ;;
+screen-15-bit) screen=1600x900x15 ;;
+screen-16-bit) screen=1600x900x16 ;;
 display-lost) ;;
+display-lost-mid-write)
+  command -v strace >/dev/null || fail "strace is missing (scripts/install-deps installs it)"
+  # LeakSanitizer cannot look at a process that strace traces, and ends it with status 1 instead:
+  # in the sanitizer build its check is left to the display-lost case.
+  run+=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+  ;;
 *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 start_xvfb "$screen" || exit 1
 
 "${run[@]}" "$program" </dev/null >"$work/stdout" 2>"$work/stderr" &
 kymalo=$!
-if [ "$case_name" = display-lost ]; then
+if [ "$case_name" = screen-15-bit ] || [ "$case_name" = screen-16-bit ]; then
+  window=
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Des Kymalo$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$kymalo" 2>/dev/null || fail "ended before its window showed"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the window did not show"
+  [ "$(xwininfo -id "$window" | awk '/Depth:/ { print $2 }')" = "${screen##*x}" ] ||
+    fail "the window is not of the screen's depth"
+  python3 "$here/../support/close_window.py" "$window" || fail "could not ask the window to close"
+fi
+if [ "$case_name" = display-lost ] || [ "$case_name" = display-lost-mid-write ]; then
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
   [ -n "$window" ] || fail "the window did not show"
-  # Window coordinates: the pages' contents start 2 pixels right of and 22 below the window's corner.
-  click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-  click 80 418    # Start on "Une onde"
-  click 130 11    # the tab "Deux ondes"
-  click 242 418   # Start on "Deux ondes"
-  stop_xvfb
+  for point in "$KymaloStartOnFirstPage" "$KymaloSecondTab" "$KymaloStartOnSecondPage"; do
+    kymalo_click "$window" "$point"
+    sleep 0.3
+  done
+  if [ "$case_name" = display-lost ]; then
+    stop_xvfb
+  else
+    # libxcb writes every request with writev, and each thread's first one from now on fails.
+    strace -qq -f -p "$kymalo" -o "$work/trace" -e trace=writev \
+      -e inject=writev:error=EPIPE:signal=SIGPIPE:when=1 2>"$work/strace" &
+    tracer=$!
+    for _ in $(seq 300); do
+      grep -q -s 'EPIPE.*(INJECTED)' "$work/trace" && break
+      kill -0 "$tracer" 2>/dev/null || break
+      sleep 0.1
+    done
+    if ! grep -q -s 'EPIPE.*(INJECTED)' "$work/trace"; then
+      kill -0 "$tracer" 2>/dev/null || { echo "strace cannot attach here: $(head -n 1 "$work/strace")"; exit 77; }
+      fail "no write to the X server in 30 s while both pages run"
+    fi
+  fi
 fi
 for _ in $(seq 300); do kill -0 "$kymalo" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$kymalo" 2>/dev/null && fail "still running 30 s on"
 wait "$kymalo"
 status=$?
 kymalo=
+if [ -n "$tracer" ]; then
+  wait "$tracer"
+  tracer=
+fi
 [ "$status" -lt 128 ] || fail "killed by signal $((status - 128))"
+if [ "$case_name" = screen-15-bit ] || [ "$case_name" = screen-16-bit ]; then
+  [ "$status" -eq 0 ] || fail "exit status $status, not 0"
+  [ -s "$work/stderr" ] && fail "said something on stderr"
+  left=$(find "$work/home" "$work/tmp" -mindepth 1 | sed "s|^$work/||")
+  [ -z "$left" ] || fail "left behind: $left"
+  echo "shown on a screen of ${screen##*x} bits per pixel, and closed"
+  exit 0
+fi
 [ "$status" -eq 1 ] || fail "exit status $status, not 1"
 [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "more than one line on stderr"
 message=$(cat "$work/stderr")
@@ -114,7 +172,7 @@ screen-8-bit)
   grep -q -x "kymalo: cannot show the window: the screen has 8 bits per pixel, .*\. Set the display to 16 or 24 bits per pixel .*" <<<"$message" ||
     fail "no message that names the screen's depth and what to do"
   ;;
-display-lost)
+display-lost | display-lost-mid-write)
   grep -q -x "kymalo: the window is gone: the connection to the X display $DISPLAY broke (X11 connection error [0-9]*), .*\. Start Kymalo again once the display is back\." <<<"$message" ||
     fail "no message in the program's name that says what happened and what to do"
   ;;

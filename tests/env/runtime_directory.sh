@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Given no runtime directory that Qt takes, the program leaves none behind: Qt itself would make
 # $TMPDIR/runtime-$USER (or the missing directory named) and keep it after the program. Run on a
 # virtual X display with a fresh home and a fresh TMPDIR, both pages started, under strace, which
@@ -12,9 +13,12 @@
 #   mode-0777      a directory of ours that everybody may write to
 #   missing        a path where nothing is
 # WAY, how the program ends:
-#   closed         its window is closed: status 0, nothing said
-#   terminated     SIGTERM: it dies of it, as it would have, nothing said
-#   display-lost   the X server goes away: status 1, and one line that says so
+#   closed          its window is closed: status 0, nothing said
+#   terminated      SIGTERM: it dies of it, as it would have, nothing said
+#   hangup          SIGHUP, as a terminal closing sends it: the same
+#   hangup-ignored  started under nohup, which ignores SIGHUP: a SIGHUP changes nothing, and its
+#                   window, closed afterwards, ends it with status 0
+#   display-lost    the X server goes away: status 1, and one line that says so
 # Exits 77 (skipped) where this machine lacks Xvfb or xdotool, or strace cannot trace here.
 set -u
 program=$1
@@ -24,6 +28,7 @@ here=$(dirname "$0")
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 strace -o /dev/null true 2>/dev/null || { echo "strace cannot trace here"; exit 77; }
 . "$here/../support/xvfb.sh"
+. "$here/../support/layout.sh"
 
 work=$(mktemp -d)
 straced=
@@ -75,17 +80,18 @@ start_xvfb || exit 1
 trace=$work/trace
 calls=mkdir,mkdirat,rmdir,unlink,unlinkat,rename,renameat,renameat2,creat,open,openat
 calls+=,chmod,fchmod,fchmodat,chown,fchown,fchownat,lchown
-strace -f -ff -qqq -s 1024 -o "$trace" -e trace="$calls" "${run[@]}" "$program" \
+launcher=()
+[ "$way" = hangup-ignored ] && launcher=(nohup)
+strace -f -ff -qqq -s 1024 -o "$trace" -e trace="$calls" "${run[@]}" "${launcher[@]}" "$program" \
   </dev/null >"$work/stdout" 2>"$work/stderr" &
 straced=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Des Kymalo$' | head -n 1)
 [ -n "$window" ] || fail "the window did not show"
 kymalo=$(xdotool getwindowpid "$window")
-# Window coordinates: the pages' contents start 2 pixels right of and 22 below the window's corner.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-click 80 418    # Start on "Une onde"
-click 130 11    # the tab "Deux ondes"
-click 242 418   # Start on "Deux ondes"
+for point in "$KymaloStartOnFirstPage" "$KymaloSecondTab" "$KymaloStartOnSecondPage"; do
+  kymalo_click "$window" "$point"
+  sleep 0.3
+done
 
 case $way in
 closed)
@@ -95,6 +101,18 @@ closed)
 terminated)
   kill -TERM "$kymalo"
   expected_status=$((128 + 15))
+  ;;
+hangup)
+  kill -HUP "$kymalo"
+  expected_status=$((128 + 1))
+  ;;
+hangup-ignored)
+  # The signal is pending once kill returns, and is taken before the program reads the request
+  # to close that follows: had it ended the program, the status says so (the request then finds
+  # no window, and is left unsent).
+  kill -HUP "$kymalo"
+  python3 "$here/../support/close_window.py" "$window" 2>/dev/null
+  expected_status=0
   ;;
 display-lost)
   stop_xvfb

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model's constants are each the extended value nearest to what they stand for: the last bit
 // of either moves curves and clock alike, yet few of the clock's ticks would show it.
 #include "extended_constants.h"
@@ -9,6 +10,8 @@
 
 #include <functional>
 #include <ostream>
+
+using namespace kymalo;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "extended_sine.h"
 
 #include "bits.h"
@@ -14,6 +15,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 

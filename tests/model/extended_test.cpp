@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer arithmetic against the processor's own: on x86-64 long double rounds each operation
 // exactly as the arithmetic claims to, so every result must agree to the last bit.
 #include "extended.h"
@@ -11,7 +12,6 @@
 #include <mpfr.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 double fromBitsOfDouble(std::uint64_t bits)
@@ -31,10 +33,10 @@ double fromBitsOfDouble(std::uint64_t bits)
     return value;
 }
 
-// NaNs agree as NaNs: which payload an operation on two of them keeps is of no concern here.
+// To the last bit, NaNs too: their sign and payload, and which of two operands' is kept.
 ::testing::AssertionResult same(ExtendedBits ours, ExtendedBits x87)
 {
-    if (ours == x87 || (ours.isNaN() && x87.isNaN()))
+    if (ours == x87)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "ours " << text(ours) << ", the x87's " << text(x87);
 }
@@ -51,8 +53,9 @@ ExtendedBits anyExtended(std::mt19937_64& random)
     case 1:
         return {ExtendedBits::LeadingBit,
                 static_cast<std::uint16_t>(sign | ExtendedBits::ExponentMask)};
-    case 2:
-        return {significand | 0xc000000000000000,
+    case 2:  // a NaN, quiet or signalling
+        significand |= ExtendedBits::LeadingBit;
+        return {significand == ExtendedBits::LeadingBit ? significand | 1 : significand,
                 static_cast<std::uint16_t>(sign | ExtendedBits::ExponentMask)};
     case 3:
         return {significand & ~ExtendedBits::LeadingBit, sign};  // subnormal
@@ -167,7 +170,7 @@ TEST(Conversions, FromDoubleAreExactAndToDoubleRoundToNearestEven)
             x = anyExtended(random);
         const double ours = static_cast<double>(Extended::fromBits(x));
         const double x87 = static_cast<double>(toLongDouble(x));
-        ASSERT_TRUE(sameBits(ours, x87) || (std::isnan(ours) && std::isnan(x87)))
+        ASSERT_TRUE(sameBits(ours, x87))
             << text(x) << ": ours " << hex(ours) << ", the x87's " << hex(x87);
     }
 }

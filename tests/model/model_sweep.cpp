@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock, the period and both samplers over a seeded sweep, computed by the model this program
 // is linked with, to compare two computations of it bit for bit:
 //   model_sweep write [SEED]       writes every input and every result to stdout
@@ -24,6 +25,12 @@
 #include <random>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+using namespace kymalo;
 
 namespace {
 
@@ -497,10 +504,21 @@ private:
     int mPeriods = 0;
 };
 
+// The records are bytes: Windows' C library would otherwise write each 0x0a as 0x0d 0x0a, and read
+// a 0x1a as the end of the stream.
+void useBinaryStreams()
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    useBinaryStreams();
     const std::string mode = argc > 1 ? argv[1] : "";
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     if (mode == "write")

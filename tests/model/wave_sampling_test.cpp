@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave_sampling.h"
 
 #include "bits.h"
@@ -10,6 +11,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 

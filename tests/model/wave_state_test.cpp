@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave_state.h"
 
 #include "bits.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+using namespace kymalo;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a user gets: the package installed with apt into a copy of the bare system, with what it
 # depends on and nothing else (no Recommends, so that whatever the program needs must be in
 # Depends); the program run there by an ordinary user, on a virtual X server of this machine; its

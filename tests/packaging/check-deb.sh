@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What dpkg-buildpackage made, as apt, dpkg and a user's system meet it: the upload's files; the
 # binary package's control fields and what it asks apt to install with it; its files as dpkg would
 # install them, with the permissions and times they get whatever the umask and clock of the build;

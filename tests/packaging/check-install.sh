@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a scratch root, then the tree as the desktop sees it. The install is what
 # any distribution takes: exactly the program, its manual pages, the menu entry, the icons and the
 # listing; what belongs to one distribution (Debian's copyright file, changelog and lintian

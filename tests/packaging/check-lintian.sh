@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's own checker on the whole upload (the source package, both binary packages, the build's
 # record), pedantic: any error or warning fails. Its whole report is printed, the overridden tags
 # with it, so that what an override hides stays in view; each override in debian/ must say why in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages as man shows them: rendered with every warning groff and man can give, none
 # given; the whatis line lexgrog reads (what apropos and the menus of man show); and the English
 # page names every key of the README's keyboard table.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The software-centre listing as CMake makes it for each kind of home page: the address it names,
 # and the screenshots, which are the README's pictures served beside a home page that is set, and
 # which are left out when none is (the maker's site has no such pictures). Each listing must also
@@ -12,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 # KYMALO_HOMEPAGE | the listing's home page | the screenshots' folder (none: no screenshots)
 cases=(
-  "|http://$maker_site|"
+  "|https://$maker_site|"
   "https://example.org/kymalo|https://example.org/kymalo|https://example.org/kymalo"
   "https://example.org/kymalo/|https://example.org/kymalo/|https://example.org/kymalo"
 )

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's piuparts on the upload's two binary packages, in a copy of the bare system: installed
 # with what they depend on, removed, installed again over what removing left, and purged; after
 # the purge nothing may be left that was not there before (in /tmp neither), no broken link, and

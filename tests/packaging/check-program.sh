@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as the package ships it, and its debug symbols as kymalo-dbgsym ships them.
 # - Through Debian's hardening-check: position independent, stack protector, checked string
 #   functions, read-only relocations and immediate binding. Control flow protection is not asked

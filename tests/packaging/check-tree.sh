@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Looks at an installed tree (a DESTDIR or an unpacked package) as a desktop does: the menu entry,
 # the command it runs and its manual pages, the icon it names in each size the menus ask for, and
 # the software-centre listing that points back at the entry.
@@ -11,6 +12,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 entry=$usr/share/applications/kymalo.desktop
 [ -f "$entry" ] || fail "no menu entry usr/share/applications/kymalo.desktop"
 field() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
+
+# What the menus show is in English unless the desktop's language has its own line: French here.
+for key in GenericName Comment Keywords; do
+  [ -n "$(field "$key")" ] || fail "the menu entry has no $key"
+  [ -n "$(field "$key\[fr\]")" ] || fail "the menu entry has no $key[fr] beside its $key"
+done
 
 command=$(field Exec | cut -d ' ' -f 1)
 [ -n "$command" ] || fail "the menu entry has no Exec"
@@ -40,6 +47,10 @@ grep -qF '<launchable type="desktop-id">kymalo.desktop</launchable>' "$listing" 
   || fail "the listing does not launch kymalo.desktop"
 grep -qF "<url type=\"homepage\">$homepage</url>" "$listing" \
   || fail "the listing's home page is not $homepage"
+# The developer as AppStream 1.0 names one, with an identifier; developer_name is deprecated.
+sed -n '/<developer id="[a-z0-9.-]\+">/,/<\/developer>/p' "$listing" | grep -qE '<name>[^<]+</name>' \
+  || fail "the listing names no <developer id=...> with its <name>"
+! grep -q '<developer_name>' "$listing" || fail "the listing still has the deprecated <developer_name>"
 
 # The listing against the tree it is installed in: this finds a launchable entry that is missing.
 if command -v appstreamcli >/dev/null 2>&1; then

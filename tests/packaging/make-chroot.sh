@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A bare Debian 12, as debootstrap's smallest variant makes it, with the archive's bookworm,
 # bookworm-updates and bookworm-security as a freshly installed system has them, and up to date:
 # the system the package is installed in by the checks that follow. Needs root and the Debian archive; another

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the checks of the Debian packages. package_files OUT SOURCE_DIR sets the paths of what
 # dpkg-buildpackage made in OUT from the sources in SOURCE_DIR: $version, $architecture, $changes,
 # $buildinfo, $dsc, $tarball, $deb (kymalo) and $dbgsym (kymalo-dbgsym), and $epoch, the time of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every C++ file of ours is laid out as .clang-format says: the one style, kept by the tool.
 #   formatted.sh SOURCE_DIR [CLANG_FORMAT]
 # Prints what clang-format would change, file by file, and fails if anything.

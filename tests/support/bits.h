@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Equality to the last bit, for the model's values: == would take -0.0 for 0.0, and a tolerance
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+namespace kymalo {
 
 inline std::uint64_t bitsOf(double value)
 {
@@ -58,3 +61,5 @@ inline bool samePoints(const std::vector<CurvePoint>& actual,
 {
     return firstDifference(actual, expected).empty();
 }
+
+}  // namespace kymalo

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A sink that keeps nothing, so that only the sampling is measured or exercised. Each value is
 // handed to an empty assembler statement that claims to read it, so the compiler can neither drop
 // the computation of a point nor fold points together.
 #include "wave_sampling.h"
+
+namespace kymalo {
 
 class DiscardSink : public CurveSink {
 public:
@@ -17,3 +20,5 @@ public:
 private:
     static void keep(double value) { asm volatile("" : : "r,m"(value) : "memory"); }
 };
+
+}  // namespace kymalo

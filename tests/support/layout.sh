@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that drive the real program with the mouse under Xvfb: where its controls
 # lie and how to wait for the window, in one place.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the program where a screen reader would meet it. They need a D-Bus
 # session of their own, gone with them: nothing reaches the machine's own session, and the
 # accessibility bus the session starts on demand ends with it. That bus puts its socket in the

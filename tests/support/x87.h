@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The x87's long double, the processor's own extended format on x86-64, as an oracle for the
@@ -6,6 +7,8 @@
 
 #include <cstring>
 #include <limits>
+
+namespace kymalo {
 
 static_assert(std::numeric_limits<long double>::digits == 64
                   && std::numeric_limits<long double>::max_exponent == 16384,
@@ -30,3 +33,5 @@ inline ExtendedBits fromLongDouble(long double value)
                 sizeof bits.signAndExponent);
     return bits;
 }
+
+}  // namespace kymalo

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the real program on a virtual X display (the tests, the
 # screenshots, the benchmark). Xvfb picks a free display number itself and says which once it
 # answers, so a script never guesses a number and never talks to somebody else's display.
@@ -12,7 +13,11 @@ start_xvfb() {
   ready=$(mktemp)
   log=$(mktemp)
   # -displayfd: Xvfb takes the first free number and writes it there once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$ready" >"$log" 2>&1 &
+  # -noreset: an X server otherwise resets each time its last client leaves. The reset forgets
+  # what was set on the root window (the resource database with Xft.dpi, among others), and a
+  # client that connects just then, the program or a helper meant to keep the server up, is turned
+  # away ("unable to open display"): on a busy machine that happens.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$ready" >"$log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 200); do
     [ -s "$ready" ] && break

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/application.h"
 #include "url_recorder.h"
 #include "widgets/chart.h"
@@ -24,7 +25,9 @@
 #include <memory>
 #include <utility>
 
-class AccessibilityTest : public QObject {
+using namespace kymalo;
+
+class AccessibilityTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -60,22 +63,11 @@ private:
     void pressStartStopKey();
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
     static QString accessibleName(QWidget* widget);
-
-    std::unique_ptr<TForm1> mForm;
 };
 
-void AccessibilityTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
-}
+void AccessibilityTest::init() { QVERIFY(openWindow(Until::Active)); }
 
-void AccessibilityTest::cleanup()
-{
-    closeErrorBoxes();
-    mForm.reset();
-}
+void AccessibilityTest::cleanup() { closeWindow(); }
 
 QWidget* AccessibilityTest::control(const QString& name) const
 {
@@ -363,40 +355,52 @@ void AccessibilityTest::readingsAreNamedWithTheValueTheyShow_data()
 {
     QTest::addColumn<QString>("bar");
     QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("name");
 
+    // What is shown keeps its symbols; what is heard has the units in words, singular below 2.
     QTest::newRow("period at start") << QString() << "Label9"
-                                     << "Période : 3.3 s";
+                                     << "3.3 s"
+                                     << "Période : 3.3 secondes";
     QTest::newRow("speed at start") << QString() << "Label7"
-                                    << "Vitesse réglée : 30 m/s";
+                                    << "c: 30 m/s"
+                                    << "Vitesse réglée : 30 mètres par seconde";
     QTest::newRow("red wavelength") << QString() << "Label13"
-                                    << "Longueur d'onde de l'onde rouge : 100 m";
+                                    << "Lambda = 100 m"
+                                    << "Longueur d'onde de l'onde rouge : 100 mètres";
     QTest::newRow("amplitude") << "scrolla"
                                << "Label1"
-                               << "Amplitude réglée : 49 u";
+                               << "Amplitude: 49 u"
+                               << "Amplitude réglée : 49 unités";
     QTest::newRow("wavelength") << "scrolll"
                                 << "Label3"
-                                << "Longueur d'onde : 101 m";
+                                << "101 m"
+                                << "Longueur d'onde : 101 mètres";
     QTest::newRow("period") << "scrolll"
                             << "Label9"
-                            << "Période : 3.367 s";
+                            << "3.367 s"
+                            << "Période : 3.367 secondes";
     QTest::newRow("frequency") << "scrollv"
                                << "Label11"
-                               << "Fréquence : 0.310 Hz";
+                               << "0.310 Hz"
+                               << "Fréquence : 0.310 hertz";
     QTest::newRow("green wavelength") << "scrolllb"
                                       << "Label12"
-                                      << "Longueur d'onde de l'onde verte : 101 m";
+                                      << "lambda = 101 m"
+                                      << "Longueur d'onde de l'onde verte : 101 mètres";
 }
 
 void AccessibilityTest::readingsAreNamedWithTheValueTheyShow()
 {
     QFETCH(QString, bar);
     QFETCH(QString, label);
+    QFETCH(QString, shown);
     QFETCH(QString, name);
     // Asked once before the change, as a screen reader would, so that a name kept from then shows.
     QVERIFY(!accessibleName(control(label)).isEmpty());
     if (!bar.isEmpty())
         static_cast<QScrollBar*>(control(bar))->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(static_cast<QLabel*>(control(label))->text(), shown);
     QCOMPARE(accessibleName(control(label)), name);
 }
 

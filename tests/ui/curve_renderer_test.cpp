@@ -21,6 +21,8 @@
 #include <random>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 const QRgb Background = qRgb(255, 255, 255);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window draws, looked at in its pixels: the charts' bevels, frames, axis ends and labels,
 // the curves and the source dot, and the backgrounds around them. The ticks are the handlers
 // called directly, as the other page tests do when no timer matters.
@@ -19,6 +20,8 @@
 
 #include <cmath>
 #include <memory>
+
+using namespace kymalo;
 
 namespace {
 
@@ -78,7 +81,7 @@ QRect dotBounds(Chart& strip)
 
 }  // namespace
 
-class DrawingTest : public QObject {
+class DrawingTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -110,7 +113,6 @@ private slots:
 private:
     [[nodiscard]] bool openForm();
 
-    std::unique_ptr<TForm1> mForm;
     QPalette mStartPalette;
 };
 
@@ -120,17 +122,11 @@ void DrawingTest::initTestCase()
     mStartPalette = QApplication::palette();
 }
 
-bool DrawingTest::openForm()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    return QTest::qWaitForWindowExposed(mForm.get());
-}
+bool DrawingTest::openForm() { return openWindow(); }
 
 void DrawingTest::cleanup()
 {
-    mForm.reset();
-    closeErrorBoxes();
+    closeWindow();
     QLocale::setDefault(QLocale::system());
     QApplication::setPalette(mStartPalette);
 }
@@ -375,8 +371,8 @@ void DrawingTest::sourceDotStandsLevelWithTheWaveInTheMiddleOfTheStrip()
         mForm->Timer2Timer();
     mForm->Timer2Timer();
     letEventLoopRun();
-    const double source = seriesNamed<PointSeries>(*mForm, "Series4")->point(0).y;
-    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->point(0).y, source);
+    const double source = seriesNamed<PointSeries>(*mForm, "Series4")->point(0).y();
+    QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->point(0).y(), source);
 
     Chart& strip = *named<Chart>(*mForm, "Chart3");
     Chart& waveChart = *named<Chart>(*mForm, "Chart2");

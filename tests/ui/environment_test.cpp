@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on machines other than ours: another or an unknown locale, a screen scaled by 1.5 or
 // 2, a desktop without the preferred font. The same checks run under each; the environment comes
 // from the test's registration, which also says what to expect of it:
@@ -33,6 +34,8 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+
+using namespace kymalo;
 
 namespace {
 
@@ -179,7 +182,7 @@ QList<Chart*> chartsDrawnAfterATick(TForm1& f)
 
 }  // namespace
 
-class EnvironmentTest : public QObject {
+class EnvironmentTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -196,7 +199,6 @@ private slots:
     void missingPreferredFontFallsBackAndIsNamed();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
 void EnvironmentTest::initTestCase()
@@ -205,16 +207,11 @@ void EnvironmentTest::initTestCase()
     configureApplication(*qApp);
 }
 
-void EnvironmentTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
-}
+void EnvironmentTest::init() { QVERIFY(openWindow()); }
 
 void EnvironmentTest::cleanup()
 {
-    mForm.reset();
+    closeWindow();
     const QStringList said = std::exchange(gMessages, {});
     QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
 }

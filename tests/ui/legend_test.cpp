@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legend of the two-wave page shows its eleven lines from the first, whatever is pressed,
 // wheeled or dragged over it; its text can still be selected and copied.
 #include "startup/application.h"
@@ -12,6 +13,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace kymalo;
 
 // The legend's text starts this far into its box: the text's own margin.
 constexpr int TextMargin = 1;
@@ -43,13 +46,13 @@ private:
     int& mCount;
 };
 
-class LegendTest : public QObject {
+class LegendTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { configureApplication(*qApp); }
     void init();
-    void cleanup() { mForm.reset(); }
+    void cleanup() { closeWindow(); }
 
     void keysLeaveEveryLineInView_data();
     void keysLeaveEveryLineInView();
@@ -63,16 +66,13 @@ private:
     QString whatMoved() const;
     QImage shown() const { return named<QPlainTextEdit>(*mForm, "Memo1")->grab().toImage(); }
 
-    std::unique_ptr<TForm1> mForm;
     QImage mAtStart;
     int mLastLineTop = 0;
 };
 
 void LegendTest::init()
 {
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
+    QVERIFY(openWindow(Until::Active));
     named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(named(*mForm, "TabSheet2"));
     named<QPlainTextEdit>(*mForm, "Memo1")->setFocus(Qt::TabFocusReason);
     QVERIFY(named<QPlainTextEdit>(*mForm, "Memo1")->hasFocus());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The second page's legend, as the layout stores it: eleven lines, three of them empty, four

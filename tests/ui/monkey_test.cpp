@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A class of pupils clicking at random: a seeded stream of real input (clicks and drags on the
 // bars, their arrows and troughs, keys on whatever holds the focus, the Start/Stop buttons, the
 // boxes, the tabs, anywhere in the window) mixed with ticks of the running pages. After every step
@@ -42,6 +43,8 @@
 #include <random>
 #include <utility>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 
@@ -549,7 +552,7 @@ QString MonkeyRun::curveProblem(const char* series, const ChartSeries& shown, bo
                 .arg(shown.count());
         return QString();
     }
-    const std::vector<CurvePoint> points = shown.points();
+    const std::vector<CurvePoint> points = curveOf(shown);
     if (points.size() != sampled.size())
         return QStringLiteral("%1 holds %2 points, not %3")
             .arg(label)
@@ -874,7 +877,7 @@ std::uint64_t MonkeyRun::fingerprint() const
           static_cast<const ChartSeries*>(seriesNamed<LineSeries>(f, "Series5"))}) {
         fold(static_cast<std::uint64_t>(series->count()));
         if (series->count() > 0)
-            fold(bitsOf(series->point(0).y));
+            fold(bitsOf(series->point(0).y()));
     }
     return hash;
 }

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number texts of the window: the readouts' "0.000" and the axis labels' "#,##0.###".
 #include "widgets/number_text.h"
 
 #include <QLocale>
 #include <QObject>
 #include <QtTest>
+
+using namespace kymalo;
 
 class NumberTextTest : public QObject {
     Q_OBJECT

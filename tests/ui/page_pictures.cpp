@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the window after the same scripted use, to compare two builds pixel for pixel (the
 // native and the portable extended arithmetic, or a build before and after a change to how the
 // window paints): each page started, ticked, its bars moved, its boxes toggled, the pages switched,
@@ -22,11 +23,34 @@
 
 #include <cstdio>
 
+using namespace kymalo;
+
 namespace {
 
 // Five minutes of one page running, the phases grown to some 10^3 radians: ticks handled straight
 // away, without the repaints between them, which only the last one shows.
 constexpr int FiveMinutesOfTicks = 3000;
+
+// A colour no control of the window has, for the pixels nothing paints.
+constexpr QRgb Unpainted = 0xffff00ff;
+
+// The window drawn afresh, into a picture filled beforehand so that a pixel nothing paints is the
+// same in every run. QWidget::grab leaves the picture of an opaque window unfilled, and below scale
+// 1 it leaves bands of it unpainted besides: Qt's painter never draws smaller than scale 1, while
+// grab scales the regions each widget may paint in by the device's ratio. Those bands kept what the
+// memory held, which changed from run to run once the allocator handed back the memory of earlier
+// pictures. QWidget::render onto a picture paints through one painter, in that painter's regions:
+// every pixel at any scale, and from scale 1 up the very pixels that grab gives.
+QImage drawnAfresh(TForm1& form)
+{
+    const qreal ratio = form.devicePixelRatioF();
+    QImage picture((QSizeF(form.size()) * ratio).toSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Unpainted);
+    form.render(&picture, QPoint(), QRegion(),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    return picture;
+}
 
 bool saveImage(const QImage& image, const QString& directory, const QString& name)
 {
@@ -44,7 +68,7 @@ bool save(TForm1& form, const QString& directory, const char* name)
     const QImage screen = form.screen()->grabWindow(form.winId()).toImage();
     const QString picture = QString::fromLatin1(name);
     return saveImage(screen, directory, picture + QStringLiteral("-screen"))
-        && saveImage(form.grab().toImage(), directory, picture);
+        && saveImage(drawnAfresh(form), directory, picture);
 }
 
 bool ticks(TickGate& gate, int count)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a picture of a control shows, pixel by pixel: its colours counted, where a colour lies, how

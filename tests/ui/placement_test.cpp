@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window opens away from X11, in the screen's own pixels: its corner at (401, 200), or
 // as near as the platform's grid of positions allows at the scale the run gives, and its size the
 // client area's, scaled. Moving the window by (401, 200) in Qt's own pixels would put the corner
@@ -5,11 +6,14 @@
 //   KYMALO_EXPECTED_DEVICE_CORNER=X,Y   KYMALO_EXPECTED_DEVICE_SIZE=WxH
 #include "startup/application.h"
 #include "window/unit1.h"
+#include "window_probe.h"
 
 #include <QWindow>
 #include <QtTest>
 
-class PlacementTest : public QObject {
+using namespace kymalo;
+
+class PlacementTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -19,9 +23,8 @@ private slots:
 
 void PlacementTest::opensAtItsPlaceInTheScreensPixels()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(openWindow());
+    TForm1& form = this->form();
     const QWindow& window = *form.windowHandle();
     const qreal ratio = window.devicePixelRatio();
     const QPoint corner = (QPointF(window.framePosition()) * ratio).toPoint();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start, as a user gets it: this test's entry is the program's, and a probe that
 // the application object calls into as soon as it exists looks at the running program from inside
 // its event loop, once the start-up has done its work, then ends it with the verdict as its exit
@@ -23,7 +24,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
+
+using namespace kymalo;
 
 namespace {
 
@@ -61,6 +65,72 @@ QByteArray stderrWhile(const std::function<void()>& saying)
     return said;
 }
 
+// What reaches stderr from planTheProbe, inside the application object's making, to the probe: the
+// messages held back meanwhile are passed on in between.
+int stderrBeforeCapture = -1;
+int capturedStderr = -1;
+
+void captureStderr()
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return;
+    std::fflush(stderr);
+    stderrBeforeCapture = ::dup(STDERR_FILENO);
+    ::dup2(ends[1], STDERR_FILENO);
+    ::close(ends[1]);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    capturedStderr = ends[0];
+}
+
+QByteArray endCapture()
+{
+    if (capturedStderr < 0)
+        return "(no pipe)";
+    std::fflush(stderr);
+    ::dup2(stderrBeforeCapture, STDERR_FILENO);
+    ::close(stderrBeforeCapture);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(capturedStderr, buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    ::close(capturedStderr);
+    return said;
+}
+
+// A fatal message of Qt's after the start, in a copy of the running program: what it says on
+// stderr, and how it ends. The copy takes the program's private runtime directory with it as it
+// ends, which the program no longer needs once its application object is made.
+struct Ending {
+    QByteArray said;
+    int status = -1;
+};
+
+Ending endingOfAFatalMessage()
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t copy = ::fork();
+    if (copy == 0) {
+        ::dup2(ends[1], STDERR_FILENO);
+        ::close(ends[0]);
+        qFatal("A fatal error of Qt after the start");
+        ::_exit(99);
+    }
+    ::close(ends[1]);
+    Ending ending;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        ending.said.append(buffer, got);
+    ::close(ends[0]);
+    int status = 0;
+    if (copy > 0 && ::waitpid(copy, &status, 0) == copy)
+        ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ending;
+}
+
 TForm1* theWindow()
 {
     TForm1* found = nullptr;
@@ -73,6 +143,15 @@ TForm1* theWindow()
 
 void lookAtTheRunningProgram()
 {
+    // Qt's messages held back while the application object was made reach stderr as Qt writes
+    // them: with their category, and with none where they came without one.
+    const QByteArray held = endCapture();
+    expect(held.contains("kymalo.test: A held message of Qt in a category\n"),
+           "a held message is passed on with its category");
+    expect((held.startsWith("A held message of Qt without a category\n")
+            || held.contains("\nA held message of Qt without a category\n")),
+           "a held message without a category is passed on as Qt writes it, without \": \"");
+
     expect(QApplication::applicationName() == QLatin1String("Kymalo"),
            "the application is named Kymalo");
     expect(QApplication::applicationVersion() == QLatin1String("1.0.0.0"),
@@ -124,6 +203,23 @@ void lookAtTheRunningProgram()
                && broken.count('\n') == 1,
            "a broken X connection is said in the program's name, with what to do");
 
+    const QByteArray uncategorised =
+        stderrWhile([] { QMessageLogger().warning("A message of Qt without a category"); });
+    expect(uncategorised == "A message of Qt without a category\n",
+           "a message of Qt without a category after the start, as Qt writes it");
+    const QByteArray waylandBroken = stderrWhile(
+        [] { qWarning("The Wayland connection broke. Did the Wayland compositor die?"); });
+    expect(waylandBroken
+               == "kymalo: the window is gone: the connection to the Wayland compositor broke, and "
+                  "the compositor may have stopped. Start Kymalo again once the desktop is back.\n",
+           "a broken Wayland connection is said in the program's name, with what to do");
+    const Ending fatal = endingOfAFatalMessage();
+    expect(fatal.said
+               == "kymalo: the window is gone: Qt met an error it cannot go on from (A fatal error "
+                  "of Qt after the start). Start Kymalo again.\n",
+           "a fatal message of Qt after the start is said in the program's name, in one line");
+    expect(fatal.status == 1, "a fatal message of Qt after the start ends the program with 1");
+
     runHandler([] { throw std::runtime_error("Essai"); });
     QMessageBox* box = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -149,6 +245,10 @@ void lookAtTheRunningProgram()
 // only once the start-up has set everything up and shown the window.
 void planTheProbe()
 {
+    captureStderr();
+    QMessageLogger().warning("A held message of Qt without a category");
+    QMessageLogger(nullptr, 0, nullptr, "kymalo.test")
+        .warning("A held message of Qt in a category");
     QTimer::singleShot(0, lookAtTheRunningProgram);
     QTimer::singleShot(GiveUpMs, [] {
         std::fprintf(stderr, "FAIL: the probe never ran\n");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the chart takes from QCustomPlot beyond its public interface, checked against QCustomPlot
 // itself: its mapping of values to pixels, copied, must give the same doubles; the ends of its
 // axes must lie one pixel outside its axis rectangle where the chart puts its frame; its layout
@@ -11,6 +12,8 @@
 #include <QtTest>
 
 #include <random>
+
+using namespace kymalo;
 
 namespace {
 

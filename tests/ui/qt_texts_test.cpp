@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts that Qt draws or says by itself (the context menus of the legend and of the scroll
 // bars, the error box, the tab bar's hidden scroll buttons, the actions a screen reader offers) are
 // French like every text of the program, whatever the locale it starts under: the registrations
@@ -16,6 +17,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace kymalo;
 
 namespace {
 
@@ -110,7 +113,7 @@ QStringList contextMenuEntries(QWidget* control)
 
 }  // namespace
 
-class QtTextsTest : public QObject {
+class QtTextsTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -126,21 +129,11 @@ private slots:
     void accessibleActionsAreFrench();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
-void QtTextsTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
-}
+void QtTextsTest::init() { QVERIFY(openWindow()); }
 
-void QtTextsTest::cleanup()
-{
-    closeErrorBoxes();
-    mForm.reset();
-}
+void QtTextsTest::cleanup() { closeWindow(); }
 
 void QtTextsTest::contextMenusAreFrench_data()
 {

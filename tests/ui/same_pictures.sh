@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two builds' page_pictures, the same scripted use: every picture must be the same, byte for byte.
 #   same_pictures.sh REFERENCE_PROGRAM PROGRAM
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window draws on a scaled screen (a projector, a 4K screen), looked at in its device
 // pixels: a line of the layout is one layout pixel wide, however many device pixels that is. The
 // curves are one layout pixel thick, hang together where they are steep and follow the device's
@@ -11,14 +12,18 @@
 #include "window/unit1.h"
 #include "window_probe.h"
 
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 
@@ -40,13 +45,13 @@ QRect inWindow(const QWidget& part, const QWidget& window)
 
 }  // namespace
 
-class ScaledDrawingTest : public QObject {
+class ScaledDrawingTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup() { mForm.reset(); }
+    void cleanup() { closeWindow(); }
 
     void bevelsLieOnTheOutermostDevicePixels_data();
     void bevelsLieOnTheOutermostDevicePixels();
@@ -55,21 +60,22 @@ private slots:
     void waveIsOneLayoutPixelThickAndWhole();
     void waveFollowsTheDevicePixels();
     void legendFrameIsWhole();
+    void chartLinesCoverTheirLayoutPixels_data();
+    void chartLinesCoverTheirLayoutPixels();
+    void groupBoxFrameIsWhole();
+    void pictureIsDrawnForTheScreensScale();
+    void detailedPictureIsThePicture();
 
 private:
     qreal scale() const { return mForm->devicePixelRatioF(); }
     QImage window() const { return pictureOf(*mForm); }
-
-    std::unique_ptr<TForm1> mForm;
 };
 
 void ScaledDrawingTest::initTestCase() { configureApplication(*qApp); }
 
 void ScaledDrawingTest::init()
 {
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QVERIFY(openWindow());
     QCOMPARE(window().width(), qRound(scale() * mForm->width()));
 }
 
@@ -258,6 +264,212 @@ void ScaledDrawingTest::legendFrameIsWhole()
                                         .arg(picture.pixelColor(x, y).name())
                                         .arg(line.name())));
         }
+    }
+}
+
+void ScaledDrawingTest::chartLinesCoverTheirLayoutPixels_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Chart1") << "Chart1";
+    QTest::newRow("Chart2") << "Chart2";
+    QTest::newRow("Chart3") << "Chart3";
+}
+
+// The bevel is one layout pixel wide on every side: as many device pixels deep as the chart's
+// first layout pixel covers, light along the top and the left, dark along the bottom and the
+// right, the panel right inside; the plot's frame is black on every device pixel its layout
+// pixels cover, all round.
+void ScaledDrawingTest::chartLinesCoverTheirLayoutPixels()
+{
+    QFETCH(QString, name);
+    auto* chart = named<Chart>(*mForm, name);
+    named<QTabWidget>(*mForm, "PageControl1")->setCurrentWidget(chart->parentWidget());
+    const QImage picture = window();
+    const QPoint corner = chart->mapTo(mForm.get(), QPoint(0, 0));
+    // The chart covers the device pixels its place in the window covers; what it draws inside is
+    // placed from the device pixel nearest its corner.
+    const QRect whole = onDevice(inWindow(*chart, *mForm), scale());
+    const QPoint origin(qRound(scale() * corner.x()), qRound(scale() * corner.y()));
+    const auto device = [&](const QRect& inChart) {
+        return onDevice(inChart, scale()).translated(origin);
+    };
+    const int depth = onDevice(QRect(0, 0, 1, 1), scale()).height();
+    const QColor light = chart->palette().color(QPalette::Light);
+    const QColor dark = chart->palette().color(QPalette::Dark);
+    const auto band = [](QPoint from, QPoint to) { return QRect(from, to); };
+    // The light lines end where the dark ones begin; the strip covers the wave chart's left edge.
+    const int start = name == "Chart2"
+        ? onDevice(inWindow(*named<Chart>(*mForm, "Chart3"), *mForm), scale()).right() + 1
+        : whole.left();
+    QVERIFY(
+        allPixels(picture, exactly(light),
+                  band({start, whole.top()}, {whole.right() - depth, whole.top() + depth - 1})));
+    QVERIFY(allPixels(picture, exactly(dark),
+                      band({start, whole.bottom() - depth + 1}, whole.bottomRight())));
+    QVERIFY(allPixels(picture, exactly(dark),
+                      band({whole.right() - depth + 1, whole.top()}, whole.bottomRight())));
+    if (name != "Chart2")
+        QVERIFY(
+            allPixels(picture, exactly(light),
+                      band(whole.topLeft(), {whole.left() + depth - 1, whole.bottom() - depth})));
+    const QColor panel =
+        name == "Chart1" ? QColor(Qt::white) : chart->palette().color(QPalette::Button);
+    QVERIFY(exactly(panel)(picture.pixel(whole.right() - depth, whole.top() + depth)));
+    QVERIFY(exactly(panel)(picture.pixel(whole.right() - depth - 1, whole.bottom() - depth)));
+
+    const QRect plot = chart->plotArea();
+    const QColor black(0, 0, 0);
+    for (const QRect& line : {QRect(plot.left(), plot.top(), plot.width(), 1),
+                              QRect(plot.left(), plot.bottom(), plot.width(), 1),
+                              QRect(plot.left(), plot.top(), 1, plot.height()),
+                              QRect(plot.right(), plot.top(), 1, plot.height())}) {
+        const int wrong = countPixels(picture, failing(exactly(black)), device(line));
+        QVERIFY2(wrong == 0,
+                 qPrintable(QStringLiteral("%1 pixels of the frame's line at (%2, %3) %4x%5 "
+                                           "are not black")
+                                .arg(wrong)
+                                .arg(line.x())
+                                .arg(line.y())
+                                .arg(line.width())
+                                .arg(line.height())));
+    }
+}
+
+// The box of parameters shows Fusion's frame whole, all round and beside its caption, with only
+// the inside filled with the window's colour: the outer two layout pixels of the frame, the line
+// and its shade, are the very pixels Fusion itself draws there, on each of the four sides.
+void ScaledDrawingTest::groupBoxFrameIsWhole()
+{
+    auto* box = named<QGroupBox>(*mForm, "GroupBox1");
+    const QRect place = onDevice(inWindow(*box, *mForm), scale());
+    const QImage ours = window().copy(place);
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    box->setStyle(fusion.get());
+    const QImage fusions = window().copy(place);
+    box->setStyle(nullptr);
+
+    // Fusion's frame where Fusion draws it: the first pixels darker than the window, looking in
+    // from each side through the middle of the box (to the right of the caption for the top).
+    const QColor window = box->palette().color(QPalette::Window);
+    const auto drawn = [&](int x, int y) {
+        return qGray(fusions.pixel(x, y)) < qGray(window.rgb()) - 8;
+    };
+    const int column = fusions.width() * 3 / 4;
+    const int row = fusions.height() * 2 / 3;
+    int top = 0;
+    while (top < fusions.height() && !drawn(column, top))
+        ++top;
+    int bottom = fusions.height() - 1;
+    while (bottom > top && !drawn(column, bottom))
+        --bottom;
+    int left = 0;
+    while (left < fusions.width() && !drawn(left, row))
+        ++left;
+    int right = fusions.width() - 1;
+    while (right > left && !drawn(right, row))
+        --right;
+    QVERIFY2(top > 0 && bottom - top > fusions.height() / 2 && right - left > fusions.width() / 2,
+             "no frame found in Fusion's own picture of the box");
+
+    // The line and its shade, leaving out the rounded corners.
+    const int depth = qFloor(2 * scale());
+    const int corner = qCeil(4 * scale());
+    const QRect frame(QPoint(left, top), QPoint(right, bottom));
+    const QList<QPair<const char*, QRect>> sides{
+        {"top", QRect(frame.left() + corner, frame.top(), frame.width() - 2 * corner, depth)},
+        {"bottom",
+         QRect(frame.left() + corner, frame.bottom() - depth + 1, frame.width() - 2 * corner,
+               depth)},
+        {"left", QRect(frame.left(), frame.top() + corner, depth, frame.height() - 2 * corner)},
+        {"right",
+         QRect(frame.right() - depth + 1, frame.top() + corner, depth,
+               frame.height() - 2 * corner)},
+    };
+    for (const auto& [side, area] : sides) {
+        int differing = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                differing += ours.pixel(x, y) != fusions.pixel(x, y) ? 1 : 0;
+        }
+        QVERIFY2(differing == 0,
+                 qPrintable(QStringLiteral("%1 pixels of the %2 side of the frame are not Fusion's")
+                                .arg(differing)
+                                .arg(QLatin1String(side))));
+    }
+}
+
+// The picture on the screen: at scale 1 the 170 x 80 bitmap itself; above, the one drawn with
+// twice the pixels, as it is at 2 and brought smoothly to the screen's pixels elsewhere, never the
+// small bitmap blown up, whose every layout pixel would show as one flat block.
+void ScaledDrawingTest::pictureIsDrawnForTheScreensScale()
+{
+    auto* picture = named(*mForm, "Image1");
+    const QRect place = onDevice(inWindow(*picture, *mForm), scale());
+    const QImage shown = window().copy(place);
+    const QImage small =
+        QImage(QStringLiteral(":/PICONDE.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage detailed =
+        QImage(QStringLiteral(":/PICONDE@2x.bmp")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(small.size(), QSize(170, 80));
+    QCOMPARE(detailed.size(), QSize(340, 160));
+    if (scale() == 1) {
+        QVERIFY(shown == small);
+        return;
+    }
+    QVERIFY(shown != small.scaled(shown.size()).convertToFormat(QImage::Format_RGB32));
+    QVERIFY(shown
+            != small.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_RGB32));
+    if (scale() == 2) {
+        QVERIFY(shown == detailed);
+        // Blocks of 2 x 2 device pixels, one per layout pixel, that are not one flat colour.
+        int detailedBlocks = 0;
+        for (int y = 0; y + 1 < shown.height(); y += 2) {
+            for (int x = 0; x + 1 < shown.width(); x += 2) {
+                const QRgb first = shown.pixel(x, y);
+                detailedBlocks += shown.pixel(x + 1, y) != first || shown.pixel(x, y + 1) != first
+                        || shown.pixel(x + 1, y + 1) != first
+                    ? 1
+                    : 0;
+            }
+        }
+        QVERIFY2(detailedBlocks > 1000, qPrintable(QString::number(detailedBlocks)));
+        return;
+    }
+    QVERIFY(shown
+            == detailed.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_RGB32));
+}
+
+// The detailed picture is the picture: each 2 x 2 block of it, averaged, is within a few levels
+// of the small one's pixel, its grey edges on the same last column and row.
+void ScaledDrawingTest::detailedPictureIsThePicture()
+{
+    if (scale() != 1)
+        QSKIP("the resources are the same at every scale");
+    const QImage small =
+        QImage(QStringLiteral(":/PICONDE.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage detailed =
+        QImage(QStringLiteral(":/PICONDE@2x.bmp")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(detailed.size(), 2 * small.size());
+    long total = 0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            for (const int shift : {16, 8, 0}) {
+                const auto level = [shift](QRgb pixel) { return int(pixel >> shift) & 0xff; };
+                const int sum = level(detailed.pixel(2 * x, 2 * y))
+                    + level(detailed.pixel(2 * x + 1, 2 * y))
+                    + level(detailed.pixel(2 * x, 2 * y + 1))
+                    + level(detailed.pixel(2 * x + 1, 2 * y + 1));
+                total += std::abs(sum / 4 - level(small.pixel(x, y)));
+            }
+        }
+    }
+    const double meanDifference = double(total) / (3.0 * small.width() * small.height());
+    QVERIFY2(meanDifference < 4, qPrintable(QString::number(meanDifference)));
+    for (int y = 0; y < detailed.height(); ++y) {
+        QCOMPARE(detailed.pixel(detailed.width() - 1, y), small.pixel(small.width() - 1, y / 2));
+        QCOMPARE(detailed.pixel(detailed.width() - 2, y), small.pixel(small.width() - 1, y / 2));
     }
 }
 

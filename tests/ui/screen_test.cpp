@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the screen shows is what the window would draw afresh. A tick repaints only what changed, so
 // a repaint that leaves out a pixel the old or the new curves cover (a stale crest, a dot not
 // erased, a hidden curve still there) leaves a picture on the screen that no full redraw would
@@ -17,9 +18,20 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+
+using namespace kymalo;
+
+// A paint of part of a chart that comes between a tick and the chart's own repaint, or after it:
+// what other programs and Qt itself ask for now and then. Each is given the tick's number, so
+// that it falls on another part of the chart at every tick, and the chart.
+using PartialPaint = std::function<void(Chart&, int tick)>;
+Q_DECLARE_METATYPE(PartialPaint)
 
 namespace {
 
@@ -216,14 +228,87 @@ const ScriptStep Script[]{
      [](TForm1& f, TickGate& single, TickGate& pair) { tickUnderACover(f, single, pair); }},
 };
 
+// A rectangle the size of a tooltip inside the plot, somewhere else at every tick: in the strip,
+// on its dot's rows as often as above or below them.
+QRect tooltipSizedPart(const Chart& chart, int tick)
+{
+    const QRect plot = chart.plotArea();
+    const QSize size(std::min(60, plot.width()), 24);
+    const int across = std::max(1, plot.width() - size.width());
+    const int down = std::max(1, plot.height() - size.height());
+    return QRect(plot.topLeft() + QPoint((tick * 37) % across, (tick * 53) % down), size);
+}
+
+void repaintPart(Chart& chart, int tick) { chart.repaint(tooltipSizedPart(chart, tick)); }
+
+// The same asked for, not done at once: it comes with whatever else waits to be painted, which
+// after a tick that moved a bar is the bar and its label, before the chart's own repaint.
+void updatePart(Chart& chart, int tick) { chart.update(tooltipSizedPart(chart, tick)); }
+
+// A picture of the window taken as page_pictures takes it, straight into an image of 32-bit
+// pixels: it paints every chart, but none of it reaches the screen.
+void pictureTaken(Chart& chart, int)
+{
+    QWidget& window = *chart.window();
+    QImage picture((QSizeF(window.size()) * window.devicePixelRatioF()).toSize(),
+                   QImage::Format_RGB32);
+    picture.setDevicePixelRatio(window.devicePixelRatioF());
+    window.render(&picture);
+}
+
+// A tooltip over the chart, gone again: on X11 the server then asks for what it covered. Qt
+// hides a tooltip a while after it is told to; the test takes it away at once.
+void tooltipComeAndGone(Chart& chart, int tick)
+{
+    const QRect part = tooltipSizedPart(chart, tick);
+    QToolTip::showText(chart.mapToGlobal(part.center()), QStringLiteral("En plus"), &chart);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    }
+    QVERIFY(tip != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(tip));
+    ExposeCounter exposes;
+    chart.window()->windowHandle()->installEventFilter(&exposes);
+    tip->hide();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QVERIFY(QTest::qWaitFor([&exposes] { return exposes.count > 0; }));
+    chart.window()->windowHandle()->removeEventFilter(&exposes);
+}
+
+// Which of the window's ticks and settings move a chart's curves, and by how much: a new
+// amplitude at each tick makes the band the curves cover grow and shrink, so that old curves lie
+// outside the new band; the two-wave page hides and shows its curves in turn.
+struct Mover {
+    const char* page;
+    const char* tickedBy;
+    std::function<void(TForm1&, int tick)> change;
+};
+
+void newAmplitude(TForm1& form, int tick)
+{
+    static constexpr int Positions[] = {0, 70, 20, 100, 45, 5, 85, 30};
+    named<QScrollBar>(form, "scrolla")->setValue(Positions[tick % std::size(Positions)]);
+}
+
+void curvesInTurn(TForm1& form, int tick)
+{
+    if (tick % 3 == 0)
+        named<QCheckBox>(form, QStringLiteral("chw%1").arg(1 + tick / 3 % 3))->click();
+}
+
 }  // namespace
 
-class ScreenTest : public QObject {
+class ScreenTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { configureApplication(*qApp); }
+    void cleanup() { closeWindow(); }
     void screenShowsWhatARedrawDraws();
+    void partialPaintsLeaveNoOldCurves_data();
+    void partialPaintsLeaveNoOldCurves();
 };
 
 void ScreenTest::screenShowsWhatARedrawDraws()
@@ -245,6 +330,65 @@ void ScreenTest::screenShowsWhatARedrawDraws()
                 qPrintable(QStringLiteral("%1, %2: ").arg(QLatin1String(scripted.name)).arg(time)
                            + difference));
         }
+    }
+}
+
+void ScreenTest::partialPaintsLeaveNoOldCurves_data()
+{
+    QTest::addColumn<QString>("chartName");
+    QTest::addColumn<bool>("beforeOwnRepaint");
+    QTest::addColumn<PartialPaint>("paint");
+
+    const std::pair<const char*, PartialPaint> paints[] = {
+        {"a small repaint", repaintPart},
+        {"a small update", updatePart},
+        {"a picture of the window taken", pictureTaken},
+        {"a tooltip come and gone", tooltipComeAndGone},
+    };
+    for (const char* chart : {"Chart2", "Chart3", "Chart1"}) {
+        for (const auto& [name, paint] : paints) {
+            for (const bool before : {true, false}) {
+                QTest::addRow("%s, %s %s its own repaint", chart, name, before ? "before" : "after")
+                    << chart << before << paint;
+            }
+        }
+    }
+}
+
+// Ticks with the curves moving, each with a paint of part of the chart; at 10, 20, 30 and 40
+// ticks the screen shows what a fresh picture of the window shows.
+void ScreenTest::partialPaintsLeaveNoOldCurves()
+{
+    QFETCH(QString, chartName);
+    QFETCH(bool, beforeOwnRepaint);
+    QFETCH(PartialPaint, paint);
+    QVERIFY(openWindow());
+    TForm1& form = this->form();
+    auto* chart = named<Chart>(form, chartName);
+    const bool pairPage = chartName == QLatin1String("Chart1");
+    named<QTabWidget>(form, "PageControl1")->setCurrentWidget(chart->parentWidget());
+    QTest::mouseClick(named<QToolButton>(form, pairPage ? "btn2" : "btn1"), Qt::LeftButton);
+    TickGate& gate = pairPage ? twoWaveTicks() : singleWaveTicks();
+    const auto change = pairPage ? curvesInTurn : newAmplitude;
+    letEventLoopRun();
+
+    for (int tick = 1; tick <= 40; ++tick) {
+        change(form, tick);
+        QVERIFY(gate.tick());
+        // The tick's repaint is posted, not yet run.
+        if (beforeOwnRepaint)
+            paint(*chart, tick);
+        letEventLoopRun();
+        if (!beforeOwnRepaint)
+            paint(*chart, tick);
+        if (QTest::currentTestFailed())
+            return;
+        if (tick % 10 != 0)
+            continue;
+        const QImage screen = onScreen(form);
+        const QString difference = differenceBetween(screen, drawnAfresh(form));
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("after %1 ticks: ").arg(tick) + difference));
     }
 }
 

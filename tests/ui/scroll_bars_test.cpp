@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four scroll bars under every input a user has: keys, the arrows, the trough, the slider's
 // own steps. Each moves its bar by one step (Home and End to the ends), writes its field, rewrites
 // its texts at once and redraws nothing; at an end, an input beyond it runs no handler at all.
@@ -15,6 +16,8 @@
 
 #include <functional>
 #include <vector>
+
+using namespace kymalo;
 
 namespace {
 
@@ -77,13 +80,13 @@ bool sameState(const WaveState& a, const WaveState& b)
 
 Q_DECLARE_METATYPE(BarInput)
 
-class ScrollBarsTest : public QObject {
+class ScrollBarsTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { configureApplication(*qApp); }
     void init();
-    void cleanup() { mForm.reset(); }
+    void cleanup() { closeWindow(); }
 
     void inputMovesItsBarByOneStep_data();
     void inputMovesItsBarByOneStep();
@@ -91,15 +94,9 @@ private slots:
     void inputBeyondAnEndRunsNoHandler();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
-void ScrollBarsTest::init()
-{
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(mForm.get()));
-}
+void ScrollBarsTest::init() { QVERIFY(openWindow(Until::Active)); }
 
 void ScrollBarsTest::inputMovesItsBarByOneStep_data()
 {
@@ -201,7 +198,7 @@ void ScrollBarsTest::inputMovesItsBarByOneStep()
     letEventLoopRun();
     std::vector<std::vector<CurvePoint>> curves;
     for (const char* series : {"Series1", "Series2", "Series3", "Series4", "Series5"})
-        curves.push_back(seriesNamed(form, series)->points());
+        curves.push_back(curveNamed(form, series));
     const double simTime = form.state().SimTime;
 
     QScrollBar* scrollBar = named<QScrollBar>(form, bar);
@@ -231,7 +228,7 @@ void ScrollBarsTest::inputMovesItsBarByOneStep()
     qDeleteAll(redraws);
     std::size_t i = 0;
     for (const char* series : {"Series1", "Series2", "Series3", "Series4", "Series5"})
-        QVERIFY2(samePoints(seriesNamed(form, series)->points(), curves[i++]), series);
+        QVERIFY2(samePoints(curveNamed(form, series), curves[i++]), series);
     QVERIFY(sameBits(form.state().SimTime, simTime));
 }
 

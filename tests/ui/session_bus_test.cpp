@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/session_bus.h"
 
 #include "variables_and_sockets.h"
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 #include <unistd.h>
+
+using namespace kymalo;
 
 using namespace kymalo::platform;
 

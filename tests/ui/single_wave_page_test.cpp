@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-wave page driven as a pupil drives it: keys and clicks on the bars, the Start/Stop
 // button, and the ticks of its timer. The ticks are sent by the test (a TickGate holds back the
 // timers' own), so that what is checked never depends on the speed of the machine; one test lets
@@ -26,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 constexpr int HintWakeUpMs = 500;
@@ -44,7 +47,7 @@ void press(QScrollBar* bar, Qt::Key key, int times = 1)
 
 }  // namespace
 
-class SingleWavePageTest : public QObject {
+class SingleWavePageTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -82,13 +85,6 @@ private slots:
     void keepsTickingBehindTheOtherPage();
 
 private:
-    [[nodiscard]] bool openForm();
-    // One tick of Timer2 as the event loop would deliver it, and the redraw that follows.
-    [[nodiscard]] bool tick();
-
-    std::unique_ptr<TForm1> mForm;
-    std::unique_ptr<TickGate> mSingleTicks;
-    std::unique_ptr<TickGate> mPairTicks;
     QLocale mStartLocale;
 };
 
@@ -98,36 +94,15 @@ void SingleWavePageTest::initTestCase()
     mStartLocale = QLocale();
 }
 
-bool SingleWavePageTest::openForm()
-{
-    mSingleTicks.reset();
-    mPairTicks.reset();
-    mForm = std::make_unique<TForm1>();
-    mSingleTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer2"));
-    mPairTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer1"));
-    mForm->show();
-    return QTest::qWaitForWindowActive(mForm.get());
-}
-
-bool SingleWavePageTest::tick()
-{
-    const bool ticked = mSingleTicks->tick();
-    letEventLoopRun();
-    return ticked;
-}
-
 void SingleWavePageTest::init()
 {
-    QVERIFY(openForm());
+    QVERIFY(openWindow(Until::Active));
     QVERIFY(openErrorBoxes().isEmpty());
 }
 
 void SingleWavePageTest::cleanup()
 {
-    mSingleTicks.reset();
-    mPairTicks.reset();
-    mForm.reset();
-    closeErrorBoxes();
+    closeWindow();
     QLocale::setDefault(mStartLocale);
 }
 
@@ -224,7 +199,7 @@ void SingleWavePageTest::chartsStayEmptyUntilTheFirstTick()
     press(named<QScrollBar>(*mForm, "scrollv"), Qt::Key_Right);
     press(named<QScrollBar>(*mForm, "scrolla"), Qt::Key_Down);
     QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
-    QVERIFY(!tick());
+    QVERIFY(!tickSingleWave());
     QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), 0);
     QCOMPARE(seriesNamed<PointSeries>(*mForm, "Series4")->count(), 0);
     QCOMPARE(mForm->state().SimTime, 0.0);
@@ -436,7 +411,7 @@ void SingleWavePageTest::decimalSeparatorFollowsALocaleChange()
 void SingleWavePageTest::decimalSeparatorIsReadAtStartUp()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QVERIFY(openForm());
+    QVERIFY(openWindow(Until::Active));
     // The fixed start-up texts do not follow the settings.
     QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3.3 s"));
     QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0,3 Hz"));
@@ -488,13 +463,11 @@ void SingleWavePageTest::firstTickDrawsTheCurrentValuesOneStepLater()
     letEventLoopRun();
     QVERIFY(sameBits(mForm->state().SimTime, clock.SimTime));
     QCOMPARE(seriesNamed<LineSeries>(*mForm, "Series3")->count(), 0);
-    QVERIFY(tick());
+    QVERIFY(tickSingleWave());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     const double timeAtFirstTick = mForm->state().SimTime;
-    const std::vector<CurvePoint> waveAtFirstTick =
-        seriesNamed<LineSeries>(*mForm, "Series3")->points();
-    const std::vector<CurvePoint> sourceAtFirstTick =
-        seriesNamed<PointSeries>(*mForm, "Series4")->points();
+    const std::vector<CurvePoint> waveAtFirstTick = curveNamed(*mForm, "Series3");
+    const std::vector<CurvePoint> sourceAtFirstTick = curveNamed(*mForm, "Series4");
 
     clock.AdvanceClock();
     QVERIFY(sameBits(timeAtFirstTick, clock.SimTime));
@@ -525,7 +498,7 @@ void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
 
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     for (int i = 0; i < Ticks; ++i)
-        QVERIFY(tick());
+        QVERIFY(tickSingleWave());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     // Any further redraw that was asked for comes now.
     letEventLoopRun();
@@ -539,16 +512,16 @@ void SingleWavePageTest::eachTickRedrawsEachChartOnceAndFull()
 void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
 {
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
-    QVERIFY(tick());
+    QVERIFY(tickSingleWave());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     const double frozenTime = mForm->state().SimTime;
-    const std::vector<CurvePoint> wave = seriesNamed<LineSeries>(*mForm, "Series3")->points();
-    const std::vector<CurvePoint> source = seriesNamed<PointSeries>(*mForm, "Series4")->points();
+    const std::vector<CurvePoint> wave = curveNamed(*mForm, "Series3");
+    const std::vector<CurvePoint> source = curveNamed(*mForm, "Series4");
 
     QVERIFY(!named<QTimer>(*mForm, "Timer2")->isActive());
-    QVERIFY(!tick());
+    QVERIFY(!tickSingleWave());
     QCOMPARE(mForm->state().SimTime, frozenTime);
-    QVERIFY(seriesNamed<LineSeries>(*mForm, "Series3")->points() == wave);
+    QVERIFY(curveNamed(*mForm, "Series3") == wave);
 
     press(named<QScrollBar>(*mForm, "scrolll"), Qt::Key_Right);
     press(named<QScrollBar>(*mForm, "scrollv"), Qt::Key_Right);
@@ -559,16 +532,15 @@ void SingleWavePageTest::stopFreezesTheCurvesAndBarsMoveOnlyTheTexts()
     QCOMPARE(named<QLabel>(*mForm, "Label9")->text(), QStringLiteral("3.258 s"));
     QCOMPARE(named<QLabel>(*mForm, "Label11")->text(), QStringLiteral("0.307 Hz"));
     QCOMPARE(mForm->state().SimTime, frozenTime);
-    QVERIFY(seriesNamed<LineSeries>(*mForm, "Series3")->points() == wave);
-    QVERIFY(seriesNamed<PointSeries>(*mForm, "Series4")->points() == source);
+    QVERIFY(curveNamed(*mForm, "Series3") == wave);
+    QVERIFY(curveNamed(*mForm, "Series4") == source);
 
     // Start again: the clock goes on from where it stood, with the new values.
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
-    QVERIFY(tick());
+    QVERIFY(tickSingleWave());
     QTest::mouseClick(named<QToolButton>(*mForm, "btn1"), Qt::LeftButton);
     const double timeAtNextTick = mForm->state().SimTime;
-    const std::vector<CurvePoint> waveAtNextTick =
-        seriesNamed<LineSeries>(*mForm, "Series3")->points();
+    const std::vector<CurvePoint> waveAtNextTick = curveNamed(*mForm, "Series3");
 
     WaveState oneStepOn;
     oneStepOn.SimTime = frozenTime;
@@ -591,7 +563,7 @@ void SingleWavePageTest::keepsTickingBehindTheOtherPage()
              named(*mForm, "TabSheet2"));
 
     for (int i = 0; i < Ticks; ++i)
-        QVERIFY(tick());
+        QVERIFY(tickSingleWave());
     QVERIFY(named<QTimer>(*mForm, "Timer2")->isActive());
     WaveState clock;
     for (int i = 0; i < Ticks; ++i)

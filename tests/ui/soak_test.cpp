@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole lesson of both pages running: 36 000 ticks of each, down the timers' own road, after
 // which the clock and every curve must still be exactly where the model puts them, and no curve may
 // have grown.
@@ -20,6 +21,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
 constexpr int TicksOfEachPage = 36'000;  // an hour of each page at ten ticks a second
@@ -34,7 +37,7 @@ constexpr double ClockAfterAllTheTicks = 0x1.c200000002534p+12;   // 72 000 step
 
 }  // namespace
 
-class SoakTest : public QObject {
+class SoakTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -46,11 +49,10 @@ void SoakTest::initTestCase() { configureApplication(*qApp); }
 
 void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    TickGate singleTicks(*named<QTimer>(form, "Timer2"));
-    TickGate pairTicks(*named<QTimer>(form, "Timer1"));
+    QVERIFY(openWindow());
+    TForm1& form = this->form();
+    TickGate& singleTicks = singleWaveTicks();
+    TickGate& pairTicks = twoWaveTicks();
     const qsizetype objectsAtStart = form.findChildren<QObject*>().size();
     const qsizetype windowsAtStart = QApplication::topLevelWidgets().size();
 
@@ -77,16 +79,11 @@ void SoakTest::anHourOfBothPagesKeepsClockAndCurvesExact()
         interf(pair, right, left, sum);
         const QByteArray when =
             QByteArray("after tick ") + QByteArray::number(tick) + " of each page";
-        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series3")->points(), wave.points),
-                 when.constData());
-        QVERIFY2(samePoints(seriesNamed<PointSeries>(form, "Series4")->points(), source.points),
-                 when.constData());
-        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series1")->points(), right.points),
-                 when.constData());
-        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series2")->points(), left.points),
-                 when.constData());
-        QVERIFY2(samePoints(seriesNamed<LineSeries>(form, "Series5")->points(), sum.points),
-                 when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series3"), wave.points), when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series4"), source.points), when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series1"), right.points), when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series2"), left.points), when.constData());
+        QVERIFY2(samePoints(curveNamed(form, "Series5"), sum.points), when.constData());
     };
 
     double singleTickTime = 0;

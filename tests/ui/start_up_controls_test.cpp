@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control of both pages as the window opens: where it lies and how large it is, what it
 // says, whether it takes the keyboard focus, its tooltip and its text colour. A label sizes itself
 // to its text, which must come close to the stored width and leave its neighbours alone.
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
+
+using namespace kymalo;
 
 namespace {
 
@@ -43,7 +46,7 @@ QString textOf(const QWidget* control)
 
 }  // namespace
 
-class StartUpControlsTest : public QObject {
+class StartUpControlsTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -52,15 +55,12 @@ private slots:
     void startUpControls();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
 void StartUpControlsTest::initTestCase()
 {
     configureApplication(*qApp);
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QVERIFY(openWindow());
 }
 
 void StartUpControlsTest::startUpControls_data()
@@ -144,9 +144,14 @@ void StartUpControlsTest::startUpControls()
         return;
     }
     QCOMPARE(label->size(), label->sizeHint());
-    QVERIFY2(qAbs(label->width() - stored.width()) <= StoredWidthSlack,
-             qPrintable(
-                 QStringLiteral("%1 px wide, stored %2").arg(label->width()).arg(stored.width())));
+    // The stored widths are those of the layout's font. Where the system lacks it (Wine has no
+    // Microsoft Sans Serif) the stand-in's widths are its own, and only what follows must hold.
+    if (fontWarning().isEmpty()) {
+        QVERIFY2(
+            qAbs(label->width() - stored.width()) <= StoredWidthSlack,
+            qPrintable(
+                QStringLiteral("%1 px wide, stored %2").arg(label->width()).arg(stored.width())));
+    }
     QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
     for (const QObject* sibling : label->parentWidget()->children()) {
         const auto* widget = qobject_cast<const QWidget*>(sibling);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts' labels are in the window's font whatever font the desktop's theme gives programs.
 // The test runs under the qt6ct platform theme with a configuration of its own that sets a large
 // serif font: qt6ct makes it the application's font once the event loop runs, after the window
@@ -5,6 +6,7 @@
 // every label whole, with its minus sign, exactly as they show them in the window's own font.
 #include "startup/application.h"
 #include "widgets/chart.h"
+#include "widgets/window_font.h"
 #include "window/unit1.h"
 #include "window_probe.h"
 
@@ -16,6 +18,8 @@
 
 #include <cstdio>
 #include <memory>
+
+using namespace kymalo;
 
 namespace {
 
@@ -29,7 +33,7 @@ QImage pictureOf(QWidget& widget)
 
 }  // namespace
 
-class ThemeFontTest : public QObject {
+class ThemeFontTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -38,15 +42,12 @@ private slots:
     void axisLabelsAreInTheWindowsFont();
 
 private:
-    std::unique_ptr<TForm1> mForm;
 };
 
 void ThemeFontTest::initTestCase()
 {
     configureApplication(*qApp);
-    mForm = std::make_unique<TForm1>();
-    mForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mForm.get()));
+    QVERIFY(openWindow());
     // The theme's font arrives from the event loop; without it the test proves nothing.
     QTRY_VERIFY2(QApplication::font().family() == ThemeFamily,
                  "qt6ct did not make its font the application's (is qt6ct installed?)");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-wave page driven as a pupil drives it: clicks, keys and ticks on the offscreen platform.
 // The ticks are sent by the test (a TickGate holds back the timers' own), so that what is checked
 // never depends on the speed of the machine; one test lets the real timer tick.
@@ -29,9 +30,11 @@
 #include <utility>
 #include <vector>
 
+using namespace kymalo;
+
 namespace {
 
-constexpr int LastX = 1000;
+constexpr int LastMetre = 1000;
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
 const QColor Red{255, 0, 0};
@@ -51,8 +54,8 @@ bool holdsWholeRange(const ChartSeries& series)
 {
     if (series.count() != CurvePointCount)
         return false;
-    for (int i = 0; i <= LastX; ++i) {
-        if (series.point(i).x != i)
+    for (int i = 0; i <= LastMetre; ++i) {
+        if (series.point(i).x() != i)
             return false;
     }
     return true;
@@ -69,7 +72,7 @@ void clickBox(QCheckBox* box)
 
 }  // namespace
 
-class TwoWavePageTest : public QObject {
+class TwoWavePageTest : public QObject, protected WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -96,29 +99,17 @@ private slots:
     void switchingTabsStartsAndStopsNothing();
 
 private:
-    TForm1& form() { return *mForm; }
-    // One tick of a page's timer as the event loop would deliver it, and the redraw that follows.
-    bool tickPairPage();
-    bool tickSinglePage();
     // The three curves as interf gives them for the window's present state, or for another.
     static void verifyCurvesMatchState(const TForm1& form);
     static void verifyCurvesMatch(const TForm1& form, const WaveState& state);
-
-    std::unique_ptr<TForm1> mForm;
-    std::unique_ptr<TickGate> mPairTicks;
-    std::unique_ptr<TickGate> mSingleTicks;
 };
 
 void TwoWavePageTest::initTestCase() { configureApplication(*qApp); }
 
 void TwoWavePageTest::init()
 {
-    mForm = std::make_unique<TForm1>();
+    QVERIFY(openWindow());
     QVERIFY(openErrorBoxes().isEmpty());
-    mPairTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer1"));
-    mSingleTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer2"));
-    form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
     named<QTabWidget>(form(), "PageControl1")->setCurrentWidget(named(form(), "TabSheet2"));
     form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
@@ -127,25 +118,8 @@ void TwoWavePageTest::init()
 
 void TwoWavePageTest::cleanup()
 {
-    mPairTicks.reset();
-    mSingleTicks.reset();
-    mForm.reset();
-    closeErrorBoxes();
+    closeWindow();
     letEventLoopRun();
-}
-
-bool TwoWavePageTest::tickPairPage()
-{
-    const bool ticked = mPairTicks->tick();
-    letEventLoopRun();
-    return ticked;
-}
-
-bool TwoWavePageTest::tickSinglePage()
-{
-    const bool ticked = mSingleTicks->tick();
-    letEventLoopRun();
-    return ticked;
 }
 
 void TwoWavePageTest::verifyCurvesMatchState(const TForm1& form)
@@ -162,14 +136,11 @@ void TwoWavePageTest::verifyCurvesMatch(const TForm1& form, const WaveState& sta
     QVERIFY(holdsWholeRange(*seriesNamed<LineSeries>(form, "Series1")));
     QVERIFY(holdsWholeRange(*seriesNamed<LineSeries>(form, "Series2")));
     QVERIFY(holdsWholeRange(*seriesNamed<LineSeries>(form, "Series5")));
-    const std::string red =
-        firstDifference(seriesNamed<LineSeries>(form, "Series1")->points(), right.points);
+    const std::string red = firstDifference(curveNamed(form, "Series1"), right.points);
     QVERIFY2(red.empty(), ("Series1: " + red).c_str());
-    const std::string green =
-        firstDifference(seriesNamed<LineSeries>(form, "Series2")->points(), left.points);
+    const std::string green = firstDifference(curveNamed(form, "Series2"), left.points);
     QVERIFY2(green.empty(), ("Series2: " + green).c_str());
-    const std::string blue =
-        firstDifference(seriesNamed<LineSeries>(form, "Series5")->points(), sum.points);
+    const std::string blue = firstDifference(curveNamed(form, "Series5"), sum.points);
     QVERIFY2(blue.empty(), ("Series5: " + blue).c_str());
 }
 
@@ -279,7 +250,7 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
     TForm1& f = form();
     if (running) {
         QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
-        QVERIFY(tickPairPage());
+        QVERIFY(tickTwoWaves());
     }
     QCheckBox* const boxes[] = {nullptr, named<QCheckBox>(f, "chw1"), named<QCheckBox>(f, "chw2"),
                                 named<QCheckBox>(f, "chw3")};
@@ -303,7 +274,7 @@ void TwoWavePageTest::checkBoxesChooseDrawnLines()
     if (running) {
         // Hidden or not, every curve follows the clock, so a box checked again shows it as it is
         // now.
-        QVERIFY(tickPairPage());
+        QVERIFY(tickTwoWaves());
         verifyCurvesMatchState(f);
     } else {
         for (const ChartSeries* series :
@@ -381,7 +352,7 @@ void TwoWavePageTest::firstTickDrawsStandingWave()
     TForm1& f = form();
     QSignalSpy redraws(named<Chart>(f, "Chart1"), &Chart::redrawn);
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
-    QVERIFY(tickPairPage());
+    QVERIFY(tickTwoWaves());
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     letEventLoopRun();
     QCOMPARE(redraws.count(), 1);
@@ -389,14 +360,14 @@ void TwoWavePageTest::firstTickDrawsStandingWave()
 
     verifyCurvesMatchState(f);
     const ChartSeries& sum = *seriesNamed<LineSeries>(f, "Series5");
-    QVERIFY2(sum.point(0).y == 0, hex(sum.point(0).y).c_str());
-    for (int node = 50; node <= LastX; node += 50)
-        QVERIFY2(std::abs(sum.point(node).y) < 1e-12,
-                 ("x = " + std::to_string(node) + ": " + hex(sum.point(node).y)).c_str());
+    QVERIFY2(sum.point(0).y() == 0, hex(sum.point(0).y()).c_str());
+    for (int node = 50; node <= LastMetre; node += 50)
+        QVERIFY2(std::abs(sum.point(node).y()) < 1e-12,
+                 ("x = " + std::to_string(node) + ": " + hex(sum.point(node).y())).c_str());
     const long double t = f.state().SimTime;
     const double crest = static_cast<double>(40 * std::cos(2 * Pi * 30 * t / 100));
-    QVERIFY2(std::abs(sum.point(25).y - crest) < 1e-9,
-             (hex(sum.point(25).y) + " against " + hex(crest)).c_str());
+    QVERIFY2(std::abs(sum.point(25).y() - crest) < 1e-9,
+             (hex(sum.point(25).y()) + " against " + hex(crest)).c_str());
 }
 
 void TwoWavePageTest::eachTickRefillsCurvesFromState_data()
@@ -452,29 +423,29 @@ void TwoWavePageTest::startAndStop()
     QCOMPARE(ticks.count(), 0);
     QCOMPARE(seriesNamed<LineSeries>(f, "Series5")->count(), 0);
 
-    QVERIFY(tickPairPage());
+    QVERIFY(tickTwoWaves());
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QVERIFY(!named<QToolButton>(f, "btn2")->isChecked());
     QCOMPARE(named<QToolButton>(f, "btn2")->text(), QStringLiteral("Start"));
     QVERIFY(!named<QTimer>(f, "Timer1")->isActive());
     const int ticksWhenStopped = ticks.count();
     const double simTime = f.state().SimTime;
-    const std::vector<CurvePoint> red = seriesNamed<LineSeries>(f, "Series1")->points();
-    const std::vector<CurvePoint> green = seriesNamed<LineSeries>(f, "Series2")->points();
-    const std::vector<CurvePoint> sum = seriesNamed<LineSeries>(f, "Series5")->points();
+    const std::vector<CurvePoint> red = curveNamed(f, "Series1");
+    const std::vector<CurvePoint> green = curveNamed(f, "Series2");
+    const std::vector<CurvePoint> sum = curveNamed(f, "Series5");
 
     // A stopped timer has no tick to give.
-    QVERIFY(!tickPairPage());
+    QVERIFY(!tickTwoWaves());
     QCOMPARE(ticks.count(), ticksWhenStopped);
     QVERIFY(f.state().SimTime == simTime);
     QCOMPARE(seriesNamed<LineSeries>(f, "Series1")->count(), CurvePointCount);
-    QVERIFY(samePoints(seriesNamed<LineSeries>(f, "Series1")->points(), red));
-    QVERIFY(samePoints(seriesNamed<LineSeries>(f, "Series2")->points(), green));
-    QVERIFY(samePoints(seriesNamed<LineSeries>(f, "Series5")->points(), sum));
+    QVERIFY(samePoints(curveNamed(f, "Series1"), red));
+    QVERIFY(samePoints(curveNamed(f, "Series2"), green));
+    QVERIFY(samePoints(curveNamed(f, "Series5"), sum));
 
     // Starting again goes on from the clock as it stands.
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
-    QVERIFY(tickPairPage());
+    QVERIFY(tickTwoWaves());
     QTest::mouseClick(named<QToolButton>(f, "btn2"), Qt::LeftButton);
     QVERIFY(f.state().SimTime > simTime);
     verifyCurvesMatchState(f);
@@ -511,11 +482,11 @@ void TwoWavePageTest::bothPagesShareTheClock()
 
     // One tick of each, in the order the pages were started.
     if (twoWavePageFirst) {
-        QVERIFY(tickPairPage());
-        QVERIFY(tickSinglePage());
+        QVERIFY(tickTwoWaves());
+        QVERIFY(tickSingleWave());
     } else {
-        QVERIFY(tickSinglePage());
-        QVERIFY(tickPairPage());
+        QVERIFY(tickSingleWave());
+        QVERIFY(tickTwoWaves());
     }
     const double simTime = f.state().SimTime;
     QCOMPARE(pairTicks.count(), 1);

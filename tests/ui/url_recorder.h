@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Stands in for the desktop's URL opener while it lives, for http and https addresses: a test sees

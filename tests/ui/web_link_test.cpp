@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/application.h"
 #include "url_recorder.h"
 #include "widgets/picture_box.h"
@@ -8,6 +9,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace kymalo;
 
 class WebLinkTest : public QObject {
     Q_OBJECT

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the window tests look for outside the controls themselves: the controls by their names, the
 // error boxes the program opens, where a scroll bar's parts lie for a real mouse click, the event
 // loop run as it runs after a handler, and ticks that come when a test says so.
 #include "bits.h"
+#include "wave_sampling.h"
 #include "widgets/chart.h"
+#include "window/unit1.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +16,11 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QtTest>
+
+#include <memory>
+
+namespace kymalo {
 
 // A control of the window by its name in the code ("btn1", "scrolla", "Chart2" ...).
 template <typename Control = QWidget>
@@ -30,6 +38,21 @@ Series* seriesNamed(const QObject& window, const QString& name)
             return static_cast<Series*>(series);
     }
     return nullptr;
+}
+
+// A curve's points as the model's, to compare with what a sampler gives.
+inline std::vector<CurvePoint> curveOf(const ChartSeries& series)
+{
+    std::vector<CurvePoint> points;
+    points.reserve(series.points().size());
+    for (const QPointF& point : series.points())
+        points.push_back({point.x(), point.y()});
+    return points;
+}
+
+inline std::vector<CurvePoint> curveNamed(const QObject& window, const QString& name)
+{
+    return curveOf(*seriesNamed(window, name));
 }
 
 // The message boxes shown now: the program opens none but its error box.
@@ -124,3 +147,59 @@ private:
     QTimer& mTimer;
     bool mOpen = false;
 };
+
+// The window as most tests meet it: made with both timers' own ticks held back, so that each tick
+// comes when the test sends it, then shown, and waited for.
+class WindowFixture {
+protected:
+    // How far to wait: until the window is on the screen, or until it also holds the keyboard (for
+    // a test that types).
+    enum class Until { Exposed, Active };
+
+    // False when the window did not come in time.
+    [[nodiscard]] bool openWindow(Until until = Until::Exposed)
+    {
+        closeWindow();
+        mForm = std::make_unique<TForm1>();
+        mSingleWaveTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer2"));
+        mTwoWaveTicks = std::make_unique<TickGate>(*named<QTimer>(*mForm, "Timer1"));
+        mForm->show();
+        return until == Until::Active ? QTest::qWaitForWindowActive(mForm.get())
+                                      : QTest::qWaitForWindowExposed(mForm.get());
+    }
+
+    // The error boxes the window opened go with it.
+    void closeWindow()
+    {
+        mSingleWaveTicks.reset();
+        mTwoWaveTicks.reset();
+        mForm.reset();
+        closeErrorBoxes();
+    }
+
+    // A tick of a page's timer as the event loop delivers it, and the redraw that follows; false
+    // while the timer is off or was refused.
+    [[nodiscard]] bool tickSingleWave() { return tickAndRedraw(*mSingleWaveTicks); }
+    [[nodiscard]] bool tickTwoWaves() { return tickAndRedraw(*mTwoWaveTicks); }
+
+    // The same without the redraw, for a test that lets many ticks pass before it looks.
+    TickGate& singleWaveTicks() const { return *mSingleWaveTicks; }
+    TickGate& twoWaveTicks() const { return *mTwoWaveTicks; }
+
+    TForm1& form() const { return *mForm; }
+
+    std::unique_ptr<TForm1> mForm;
+
+private:
+    static bool tickAndRedraw(TickGate& gate)
+    {
+        const bool ticked = gate.tick();
+        letEventLoopRun();
+        return ticked;
+    }
+
+    std::unique_ptr<TickGate> mSingleWaveTicks;
+    std::unique_ptr<TickGate> mTwoWaveTicks;
+};
+
+}  // namespace kymalo

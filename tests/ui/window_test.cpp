@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the program opens it, and the error box through which every handler reports.
+#include "platform/platform.h"
 #include "startup/application.h"
 #include "widgets/chart.h"
 #include "widgets/error_box.h"
 #include "widgets/picture_box.h"
+#include "window/animation_page.h"
 #include "window/unit1.h"
 #include "window_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,7 +22,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
+
+using namespace kymalo;
 
 namespace {
 
@@ -80,10 +87,19 @@ void WindowTest::opensAtItsPlaceWithItsFixedSize()
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
 
-    // With its preferred font installed (the set-up installs it) the window keeps it at full size.
+    // With its preferred font installed (the set-up installs it where it is free to) the window
+    // keeps it at full size; without it, the first stand-in the system has.
     const QFontInfo font(form.font());
-    QCOMPARE(font.family(), QStringLiteral("FreeSans"));
-    QCOMPARE(font.pixelSize(), 11);
+    const QStringList families = kymalo::platform::windowFontFamilies();
+    const auto installed = std::find_if(families.begin(), families.end(), [](const QString& f) {
+        return QFontDatabase::hasFamily(f);
+    });
+    QVERIFY(installed != families.end());
+    QCOMPARE(font.family(), *installed);
+    if (installed == families.begin())
+        QCOMPARE(font.pixelSize(), 11);
+    else
+        QVERIFY(font.pixelSize() <= 11 && font.pixelSize() >= 8);
 }
 
 void WindowTest::opensOnTheFirstPageWithBothPagesStopped()
@@ -362,16 +378,17 @@ void WindowTest::heldStartStopKeyTogglesOnce()
     QSignalSpy clicks(startStop, &QToolButton::clicked);
 
     auto press = [focused](bool repeat) {
-        if (qt_sendShortcutOverrideEvent(focused, 0, TForm1::StartStopKey, Qt::NoModifier,
+        if (qt_sendShortcutOverrideEvent(focused, 0, AnimationPage::StartStopKey, Qt::NoModifier,
                                          QString(), repeat))
             return;
-        QKeyEvent event(QEvent::KeyPress, TForm1::StartStopKey, Qt::NoModifier, QString(), repeat);
+        QKeyEvent event(QEvent::KeyPress, AnimationPage::StartStopKey, Qt::NoModifier, QString(),
+                        repeat);
         QApplication::sendEvent(focused, &event);
     };
     press(false);
     for (int repeat = 0; repeat < repeats; ++repeat)
         press(true);
-    QTest::keyRelease(focused, TForm1::StartStopKey);
+    QTest::keyRelease(focused, AnimationPage::StartStopKey);
     letEventLoopRun();
 
     QCOMPARE(clicks.count(), 1);

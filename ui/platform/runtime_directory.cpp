@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/runtime_directory.h"
 
+#include "platform/default_signals.h"
 #include "platform/session_bus.h"
 
 #include <QDir>
@@ -54,17 +55,8 @@ void removeAtExit() { removePrivateRuntimeDirectory(); }
 
 void removeOnEndingSignals()
 {
-    for (const int signal : EndingSignals) {
-        struct sigaction current { };
-        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL
-            || (current.sa_flags & SA_SIGINFO) != 0)
-            continue;
-        struct sigaction removing { };
-        removing.sa_handler = removeAndEnd;
-        sigemptyset(&removing.sa_mask);
-        removing.sa_flags = SA_RESETHAND | SA_NODEFER;
-        ::sigaction(signal, &removing, nullptr);
-    }
+    for (const int signal : EndingSignals)
+        handleIfDefault(signal, removeAndEnd, SA_RESETHAND | SA_NODEFER);
 }
 
 }  // namespace
@@ -75,12 +67,17 @@ void useOwnRuntimeDirectory()
     if (ownDirectory[0] != '\0' || qtTakes(given))
         return;
     // Where Qt would have made its own, so that whoever sets TMPDIR (a test, a sandbox) sees it.
+    // For a TMPDIR that names no folder Qt's temporary path is empty, which would put the directory
+    // at the root; /tmp stands in, as it does in Qt where TMPDIR is unset.
+    QString temporary = QDir::tempPath();
+    if (temporary.isEmpty())
+        temporary = QStringLiteral("/tmp");
     const QByteArray pattern = QFile::encodeName(
-        QFileInfo(QDir::tempPath() + QStringLiteral("/kymalo-XXXXXX")).absoluteFilePath());
+        QFileInfo(temporary + QStringLiteral("/kymalo-XXXXXX")).absoluteFilePath());
     if (pattern.size() >= static_cast<qsizetype>(sizeof ownDirectory))
         return;
     QByteArray made = pattern;
-    // Where none can be made (a temporary directory that is read-only or missing), Qt cannot make
+    // Where none can be made (a temporary directory that is read-only, or a file), Qt cannot make
     // its own there either and says so itself.
     if (::mkdtemp(made.data()) == nullptr)
         return;

@@ -1,23 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/application.h"
 
+#include "platform/platform.h"
+#include "widgets/window_font.h"
+
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFont>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTranslator>
 
 #include <algorithm>
 
-namespace {
+namespace kymalo {
 
-const QString PreferredFamily = QStringLiteral("FreeSans");
+namespace {
 
 // The pixel layout was made for one set of control metrics; Fusion gives the same metrics on every
 // desktop. Tooltips wake after 500 ms, sooner than Qt's usual 700.
@@ -26,9 +32,68 @@ const QString PreferredFamily = QStringLiteral("FreeSans");
 // gives a tab widget's pages and its selected tab a lighter shade of it, and shades the inside of a
 // group box: here the pages fill themselves with the window's colour, the tabs take their shades
 // from that colour, and the group box keeps only its frame.
+// Whether a tab bar shows where the focus is: from the moment the keyboard is used on it (a key
+// pressed, or the focus brought by Tab or a shortcut) until the mouse is, as browsers show focus.
+// The focus the window gives the tabs when it opens, or a click gives them, stays unmarked, so the
+// window a mouse user sees is the one the layout was drawn as.
+class KeyboardFocusOnTabs : public QObject {
+public:
+    static constexpr const char* Shown = "kymaloKeyboardFocus";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* bar = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            show(*bar, true);
+            break;
+        case QEvent::MouseButtonPress:
+            show(*bar, false);
+            break;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                || reason == Qt::ShortcutFocusReason)
+                show(*bar, true);
+            else if (reason == Qt::MouseFocusReason)
+                show(*bar, false);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void show(QWidget& bar, bool shown)
+    {
+        if (bar.property(Shown).toBool() == shown)
+            return;
+        bar.setProperty(Shown, shown);
+        bar.update();
+    }
+};
+
 class KymaloStyle : public QProxyStyle {
 public:
     KymaloStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) { }
+
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (qobject_cast<QTabBar*>(widget) != nullptr)
+            widget->installEventFilter(&mKeyboardFocusOnTabs);
+    }
+
+    void unpolish(QWidget* widget) override
+    {
+        widget->removeEventFilter(&mKeyboardFocusOnTabs);
+        QProxyStyle::unpolish(widget);
+    }
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
@@ -48,6 +113,9 @@ public:
                 QStyleOptionTab onPage = *tab;
                 onPage.features &= ~QStyleOptionTab::HasFrame;
                 QProxyStyle::drawControl(element, &onPage, painter, widget);
+                if ((tab->state & State_HasFocus) && widget != nullptr
+                    && widget->property(KeyboardFocusOnTabs::Shown).toBool())
+                    drawTabFocusMark(*tab, *painter);
                 return;
             }
         }
@@ -63,7 +131,23 @@ public:
     }
 
 private:
+    // Fusion marks the focused tab by nothing but its fill, 1.09:1 against the other tab's. The
+    // mark runs all round inside the tab, as the scroll bars' and the legend's do, in the text's
+    // colour: the tabs and the page around them are all shades of the window's colour, which the
+    // text stands out from.
+    static void drawTabFocusMark(const QStyleOptionTab& tab, QPainter& painter)
+    {
+        const QRect edge = tab.rect;
+        painter.save();
+        painter.setClipRegion(QRegion(edge).subtracted(QRegion(edge.adjusted(
+            TabFocusMarkWidth, TabFocusMarkWidth, -TabFocusMarkWidth, -TabFocusMarkWidth))));
+        painter.fillRect(edge, tab.palette.color(QPalette::WindowText));
+        painter.restore();
+    }
+
+    static constexpr int TabFocusMarkWidth = 2;
     static constexpr int ToolTipWakeUpMs = 500;
+    KeyboardFocusOnTabs mKeyboardFocusOnTabs;
     // Fusion draws a group box's frame below its title, the height of the title's line and 3 pixels
     // lower; the frame's line and the inner shade beside it take the 3 outermost pixels.
     static constexpr int GroupBoxTitleGap = 3;
@@ -94,26 +178,6 @@ void useQtsFrenchTexts(QApplication& application)
 
 }  // namespace
 
-QFont windowFont()
-{
-    // The layout gives each text the width the classic 8-point dialog font needed. FreeSans at 11
-    // pixels comes closest to it; a wider stand-in (where FreeSans is missing) would push texts out
-    // of their boxes, so it is taken a pixel smaller until one of the longest texts fits again.
-    constexpr int PixelSize = 11;
-    constexpr int SmallestPixelSize = 8;
-    const QString probe = QStringLiteral("Longueur d'onde: 100 m");
-    constexpr int ProbeWidth = 117;  // its stored width, and the two pixels FreeSans needs more
-
-    QFont font;
-    font.setFamilies({PreferredFamily, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("Helvetica"), QStringLiteral("Sans Serif")});
-    font.setPixelSize(PixelSize);
-    while (font.pixelSize() > SmallestPixelSize
-           && QFontMetrics(font).horizontalAdvance(probe) > ProbeWidth)
-        font.setPixelSize(font.pixelSize() - 1);
-    return font;
-}
-
 void configureApplication(QApplication& application)
 {
     // Before any widget is made: some take their texts from the catalogue only when they are built
@@ -136,9 +200,11 @@ QString fontWarning()
         return QStringLiteral("no font was found, so every text of the window shows as empty "
                               "boxes. Install the package fonts-freefont-ttf, or mend the font "
                               "configuration.");
-    if (used.compare(PreferredFamily, Qt::CaseInsensitive) == 0)
+    const QString preferred = platform::windowFontFamilies().constFirst();
+    if (used.compare(preferred, Qt::CaseInsensitive) == 0)
         return {};
-    return QStringLiteral("the font %1 was not found: the texts are drawn in %2 instead. "
-                          "Install the package fonts-freefont-ttf.")
-        .arg(PreferredFamily, used);
+    return QStringLiteral("the font %1 was not found: the texts are drawn in %2 instead. %3")
+        .arg(preferred, used, platform::missingFontRemedy());
 }
+
+}  // namespace kymalo

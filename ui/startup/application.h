@@ -1,17 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 class QApplication;
-class QFont;
 class QString;
+
+namespace kymalo {
 
 // The application's name, version, icon, style and font, and Qt's own texts in French; done before
 // the window is built.
 void configureApplication(QApplication& application);
 
-// The window's font: a sans serif close to the classic 8-point dialog font, 11 pixels high.
-QFont windowFont();
-
-// What the user must hear of the fonts once the application is configured: empty where FreeSans,
-// the font the layout was made with and the package depends on, is found; else that another font
-// stands in for it, or that there is no font at all, so that every text shows as empty boxes.
+// What the user must hear of the fonts once the application is configured: empty where the
+// system's preferred family is found (FreeSans, which the Debian package depends on; Microsoft Sans
+// Serif on Windows); else that another font stands in for it, and what to do, or that there is no
+// font at all, so that every text shows as empty boxes.
 QString fontWarning();
+
+}  // namespace kymalo

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "startup/program.h"
 
 #include "platform/platform.h"
 #include "startup/application.h"
+#include "startup/scale_factor.h"
 #include "window/unit1.h"
 
 #include <QApplication>
@@ -12,10 +14,17 @@
 #include <QScreen>
 #include <QStringList>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
+
+namespace kymalo {
 
 namespace {
 
@@ -26,29 +35,31 @@ namespace {
 // plain message that says which of these went wrong and what to do, and exit status 1.
 struct HeldMessage {
     QtMsgType type;
-    QByteArray category;
+    // Null where the message came without one (qErrnoWarning's, for one): Qt's own output then
+    // writes no category, where an empty one would be written as ": " before the text.
+    std::optional<QByteArray> category;
     QString text;
 };
 // Qt's threads (the X connection's reader among them) may speak while the main thread does.
-std::mutex HeldMessagesLock;
-QList<HeldMessage> HeldMessages;
-QtMessageHandler UsualHandler = nullptr;
+std::mutex heldMessagesLock;
+QList<HeldMessage> heldMessages;
+QtMessageHandler usualHandler = nullptr;
 
 // Qt's plugin loader gives its reason for a plugin that it found but could not load (a library
 // the plugin needs is missing, the file is damaged) only in a debug message of this category. The
 // category is heard while the application object is made; what it said is dropped afterwards,
 // unless the user had asked for it anyway.
 constexpr char LibraryCategory[] = "qt.core.library";
-QLoggingCategory::CategoryFilter UsualFilter = nullptr;
-bool LibraryDebugOnlyForUs = false;
+QLoggingCategory::CategoryFilter usualFilter = nullptr;
+bool libraryDebugOnlyForUs = false;
 
-void alsoHearTheLibraryLoader(QLoggingCategory* category)
+void hearLibraryLoader(QLoggingCategory* category)
 {
-    if (UsualFilter != nullptr)
-        UsualFilter(category);
+    if (usualFilter != nullptr)
+        usualFilter(category);
     if (qstrcmp(category->categoryName(), LibraryCategory) == 0 && !category->isDebugEnabled()) {
         category->setEnabled(QtDebugMsg, true);
-        LibraryDebugOnlyForUs = true;
+        libraryDebugOnlyForUs = true;
     }
 }
 
@@ -69,8 +80,12 @@ const QRegularExpression AvailablePlugins(
 // the program with exit(1).
 const QRegularExpression BrokenXConnection(
     QStringLiteral("^The X11 connection broke \\(error ([0-9]+)\\)"));
+// Said by Qt's Wayland plugin when the compositor goes away, just before it ends the program with
+// exit(1).
+const QRegularExpression BrokenWaylandConnection(
+    QStringLiteral("^The Wayland connection broke\\."));
 
-QByteArray DisplayName;
+QByteArray displayName;
 
 // What went wrong, and what the user can do about it.
 struct Failure {
@@ -89,7 +104,7 @@ QList<Failure> whyNoWindow(const QString& fatal)
     QString notLoadedBecause;
     bool displaySaid = false;
     QStringList otherCauses;
-    for (const HeldMessage& held : std::as_const(HeldMessages)) {
+    for (const HeldMessage& held : std::as_const(heldMessages)) {
         if (held.type == QtDebugMsg) {
             const QRegularExpressionMatch notLoaded = NotLoadedLibrary.match(held.text);
             if (notLoaded.hasMatch())
@@ -113,10 +128,16 @@ QList<Failure> whyNoWindow(const QString& fatal)
         } else if (unanswered.hasMatch()) {
             displaySaid = true;
             const QString display = unanswered.captured(1).trimmed();
+            const std::optional<platform::DisplayProblem> misnamed =
+                display.isEmpty() ? std::nullopt : platform::misnamedDisplay(display);
             if (display.isEmpty())
-                failures.append({QStringLiteral("no display is set (DISPLAY is empty)"),
+                failures.append({qEnvironmentVariableIsSet("DISPLAY")
+                                     ? QStringLiteral("no display is set (DISPLAY is empty)")
+                                     : QStringLiteral("no display is set (DISPLAY is unset)"),
                                  QStringLiteral("Start Kymalo from a desktop session, or set "
                                                 "DISPLAY to the X display to use")});
+            else if (misnamed)
+                failures.append({misnamed->what, misnamed->remedy});
             else
                 failures.append({QStringLiteral("the X display %1 does not answer").arg(display),
                                  QStringLiteral("Check that its X server runs and lets this user "
@@ -160,48 +181,160 @@ QString told(const QList<Failure>& failures)
         + remedies.join(QStringLiteral(". ")) + QLatin1Char('.');
 }
 
-void holdOrFail(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// Says why the window cannot be shown, and ends the program with status 1. With heldMessagesLock
+// held, so that only one of the threads that may come here speaks. _Exit, since the half-made
+// application object must not be destroyed, nor Qt's state while another thread is inside it; and
+// so no atexit.
+[[noreturn]] void cannotShowTheWindow(const QString& why)
 {
-    const std::lock_guard<std::mutex> lock(HeldMessagesLock);
-    if (type != QtFatalMsg) {
-        HeldMessages.append(
-            {type, QByteArray(context.category != nullptr ? context.category : ""), message});
-        return;
-    }
-    std::fprintf(stderr, "kymalo: cannot show the window: %s\n",
-                 qPrintable(told(whyNoWindow(message))));
-    // _Exit, since the half-made application object must not be destroyed; and so no atexit.
+    std::fprintf(stderr, "kymalo: cannot show the window: %s\n", qPrintable(why));
     kymalo::platform::cleanUpBeforeQuickExit();
     std::_Exit(EXIT_FAILURE);
 }
 
+void holdOrFail(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const std::lock_guard<std::mutex> lock(heldMessagesLock);
+    if (type != QtFatalMsg) {
+        heldMessages.append({type,
+                             context.category != nullptr
+                                 ? std::optional<QByteArray>(context.category)
+                                 : std::nullopt,
+                             message});
+        return;
+    }
+    cannotShowTheWindow(told(whyNoWindow(message)));
+}
+
 // Once the program runs, Qt's messages reach stderr as usual; the one that comes as the display
-// goes away is said as the start-up's are, in the program's name and with what to do.
+// goes away is said as the start-up's are, in the program's name and with what to do. So is a
+// fatal one, which Qt would follow with abort() and a core dump: the program ends with status 1.
 void tellOrPassOn(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const QRegularExpressionMatch broken = BrokenXConnection.match(message);
-    if (!broken.hasMatch()) {
-        UsualHandler(type, context, message);
+    if (broken.hasMatch()) {
+        std::fprintf(stderr,
+                     "kymalo: the window is gone: the connection to the X display %s broke (X11 "
+                     "connection error %s), and its X server may have stopped. Start Kymalo again "
+                     "once the display is back.\n",
+                     displayName.isEmpty() ? "(unnamed)" : displayName.constData(),
+                     qPrintable(broken.captured(1)));
         return;
     }
+    if (BrokenWaylandConnection.match(message).hasMatch()) {
+        std::fprintf(stderr,
+                     "kymalo: the window is gone: the connection to the Wayland compositor broke, "
+                     "and the compositor may have stopped. Start Kymalo again once the desktop is "
+                     "back.\n");
+        return;
+    }
+    if (type != QtFatalMsg) {
+        usualHandler(type, context, message);
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(heldMessagesLock);
     std::fprintf(stderr,
-                 "kymalo: the window is gone: the connection to the X display %s broke (X11 "
-                 "connection error %s), and its X server may have stopped. Start Kymalo again "
-                 "once the display is back.\n",
-                 DisplayName.isEmpty() ? "(unnamed)" : DisplayName.constData(),
-                 qPrintable(broken.captured(1)));
+                 "kymalo: the window is gone: Qt met an error it cannot go on from (%s). Start "
+                 "Kymalo again.\n",
+                 qPrintable(firstLine(message)));
+    // As for a failed start: Qt's state is not to be undone, and other threads may be inside it.
+    kymalo::platform::cleanUpBeforeQuickExit();
+    std::_Exit(EXIT_FAILURE);
 }
 
 void passOnWhatWasHeld()
 {
-    const std::lock_guard<std::mutex> lock(HeldMessagesLock);
-    for (const HeldMessage& held : std::as_const(HeldMessages)) {
-        if (held.type == QtDebugMsg && held.category == LibraryCategory && LibraryDebugOnlyForUs)
+    const std::lock_guard<std::mutex> lock(heldMessagesLock);
+    for (const HeldMessage& held : std::as_const(heldMessages)) {
+        if (held.type == QtDebugMsg && held.category == LibraryCategory && libraryDebugOnlyForUs)
             continue;
-        UsualHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.constData()),
+        usualHandler(held.type,
+                     QMessageLogContext(nullptr, 0, nullptr,
+                                        held.category ? held.category->constData() : nullptr),
                      held.text);
     }
-    HeldMessages.clear();
+    heldMessages.clear();
+}
+
+// A display that takes the connection and never answers (a stopped X server, an ssh tunnel gone
+// dead) holds the making of the application object for ever, and Qt says nothing. Where that
+// takes longer than any start does, the platform is asked whether a display is silent: a slow
+// start over a slow link goes on, a silent display is said so, and ends the program.
+constexpr std::chrono::seconds FirstLook{3};
+constexpr std::chrono::seconds DisplayPatience{5};
+
+class SilentDisplayWatch {
+public:
+    SilentDisplayWatch() : mThread([this] { watch(); }) { }
+    SilentDisplayWatch(const SilentDisplayWatch&) = delete;
+    SilentDisplayWatch& operator=(const SilentDisplayWatch&) = delete;
+
+    // The application object is made: the watch ends, at once unless it is listening to a
+    // display, which answers soon where Qt got through.
+    ~SilentDisplayWatch()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mLock);
+            mMade = true;
+        }
+        mMadeOrNot.notify_all();
+        mThread.join();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        if (mMadeOrNot.wait_for(lock, FirstLook, [this] { return mMade; }))
+            return;
+        lock.unlock();
+        const std::optional<platform::DisplayProblem> silent =
+            platform::silentDisplay(DisplayPatience);
+        if (!silent)
+            return;
+        lock.lock();
+        // Qt got through after all while the display was listened to.
+        if (mMade)
+            return;
+        const std::lock_guard<std::mutex> speaking(heldMessagesLock);
+        cannotShowTheWindow(QStringLiteral("%1: it has said nothing for %2 seconds. %3.")
+                                .arg(silent->what)
+                                .arg((FirstLook + DisplayPatience).count())
+                                .arg(silent->remedy));
+    }
+
+    std::mutex mLock;
+    std::condition_variable mMadeOrNot;
+    bool mMade = false;
+    std::thread mThread;
+};
+
+// Where the display system's plugin started but found no screen (a framebuffer that is not there),
+// the first window's making would end the program with abort(). What the plugin said while it
+// looked for one, held back, is its reason.
+bool screenFound()
+{
+    if (!QGuiApplication::screens().isEmpty())
+        return true;
+    QString reason;
+    {
+        const std::lock_guard<std::mutex> lock(heldMessagesLock);
+        for (const HeldMessage& held : std::as_const(heldMessages)) {
+            if (held.type != QtDebugMsg) {
+                reason = firstLine(held.text);
+                break;
+            }
+        }
+        heldMessages.clear();
+    }
+    std::fprintf(
+        stderr,
+        "kymalo: cannot show the window: the display system \"%s\" found no screen "
+        "(%s). Set QT_QPA_PLATFORM to one that has a screen here: xcb for X11, wayland for "
+        "a Wayland desktop.\n",
+        qPrintable(QGuiApplication::platformName()),
+        reason.isEmpty() ? "it gave no reason" : qPrintable(reason));
+    return false;
 }
 
 // Qt's raster paint draws into an image of the screen's own pixel format, and has one for 15, 16,
@@ -226,21 +359,38 @@ bool screenCanShowTheWindow()
 
 int runKymalo(int argc, char* argv[])
 {
+    // Before anything is made or any display reached.
+    const QString scaleRefused = scaleFactorRefusal();
+    if (!scaleRefused.isEmpty()) {
+        std::fprintf(stderr, "kymalo: cannot show the window: %s\n", qPrintable(scaleRefused));
+        return EXIT_FAILURE;
+    }
     // Before the application object: it starts threads, beside which changing the environment is
     // unsafe, and from then on anything of Qt may ask libdbus for the session bus.
     kymalo::platform::prepareProcess();
-    UsualFilter = QLoggingCategory::installFilter(alsoHearTheLibraryLoader);
-    UsualHandler = qInstallMessageHandler(holdOrFail);
+    usualFilter = QLoggingCategory::installFilter(hearLibraryLoader);
+    usualHandler = qInstallMessageHandler(holdOrFail);
     // The program takes no options, and Qt's own would change its window (-reverse, -style,
     // -stylesheet, -qwindowgeometry ...): Qt is given the program's name alone. It keeps both for
     // as long as the application object lives.
     static char fallbackName[] = "kymalo";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+    auto watch =
+        kymalo::platform::displayMayFallSilent() ? std::make_unique<SilentDisplayWatch>() : nullptr;
     QApplication application(qtArgc, qtArgv);
-    QLoggingCategory::installFilter(UsualFilter);
+    watch.reset();
+    // Made, and so it has its platform: the messages held back until now are passed on, or, where
+    // the platform found no screen, they are the reason the window cannot be shown.
+    QLoggingCategory::installFilter(usualFilter);
     qInstallMessageHandler(tellOrPassOn);
-    DisplayName = qgetenv("DISPLAY");
+    displayName = qgetenv("DISPLAY");
+    // Nothing of what the plugin made without a screen is to be undone: it ends as a start that
+    // found no display does.
+    if (!screenFound()) {
+        kymalo::platform::cleanUpBeforeQuickExit();
+        std::_Exit(EXIT_FAILURE);
+    }
     passOnWhatWasHeld();
     if (!screenCanShowTheWindow())
         return EXIT_FAILURE;
@@ -252,3 +402,5 @@ int runKymalo(int argc, char* argv[])
     Form1.show();
     return application.exec();
 }
+
+}  // namespace kymalo

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/chart.h"
 
+#include "widgets/legibility.h"
 #include "widgets/number_text.h"
 
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace kymalo {
 
 namespace {
 
@@ -76,12 +81,11 @@ private:
 ChartSeries::ChartSeries(Chart& chart, QCPGraph& graph, const QString& name)
     : mChart(chart), mGraph(graph), mName(name)
 {
-    mPoints.reserve(CurvePointCount);
     mLowest = std::numeric_limits<double>::infinity();
     mHighest = -mLowest;
 }
 
-void ChartSeries::Clear()
+void ChartSeries::clear()
 {
     mPoints.clear();
     mLowest = std::numeric_limits<double>::infinity();
@@ -89,7 +93,7 @@ void ChartSeries::Clear()
     mChart.markCurvesChanged();
 }
 
-void ChartSeries::Append(double x, double y)
+void ChartSeries::append(double x, double y)
 {
     mPoints.push_back({x, y});
     mLowest = std::min(mLowest, y);
@@ -114,8 +118,7 @@ Chart::Chart(QWidget* parent) : PlotBridge(parent)
     // labels follow it when it changes.
     unsetLocale();
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole chart
-    setPanelColor(palette().color(QPalette::Button));
+    setAttribute(Qt::WA_OpaquePaintEvent);   // every paint covers the whole chart
     axisRect()->setBackground(Qt::NoBrush);  // unfilled: the panel shows through
     for (QCPAxis* axis : {xAxis, yAxis}) {
         axis->setTicker(QSharedPointer<SpacedTicker>::create(*axis));
@@ -137,8 +140,16 @@ Chart::~Chart() = default;
 void Chart::setPanelColor(const QColor& color)
 {
     mPanelColor = color;
-    setBackground(color);
     markChanged();
+}
+
+// The labels, the ticks and the frame are black whatever the theme: under a dark one the button
+// face behind them gives way to the design's.
+QColor Chart::panelColor() const
+{
+    if (mPanelColor.isValid())
+        return mPanelColor;
+    return legibleBackground(palette(), QPalette::Button, Qt::black);
 }
 
 void Chart::setVerticalRange(double lower, double upper)
@@ -225,6 +236,8 @@ void Chart::requestRepaint(Repaint what)
 // at every tick.
 void Chart::askForRepaint()
 {
+    if (mRepaintRequested == Repaint::None)
+        return;
     if (followPoints())
         mRepaintRequested = Repaint::Whole;
     if (mRepaintRequested == Repaint::Whole)
@@ -247,9 +260,9 @@ QRect Chart::curvesBounds() const
         if (!series->drawn())
             continue;
         const QCPGraph& graph = series->mGraph;
-        const std::vector<CurvePoint>& points = series->points();
-        const QPoint first(qRound(x(points.front().x)), qRound(y(series->highest())));
-        const QPoint last(qRound(x(points.back().x)), qRound(y(series->lowest())));
+        const std::vector<QPointF>& points = series->points();
+        const QPoint first(qRound(x(points.front().x())), qRound(y(series->highest())));
+        const QPoint last(qRound(x(points.back().x())), qRound(y(series->lowest())));
         int reach = PenReach;
         if (graph.lineStyle() != QCPGraph::lsLine)
             reach += qCeil(graph.scatterStyle().size() / 2);
@@ -278,11 +291,11 @@ QCPRange Chart::pointsRange() const
     double lower = std::numeric_limits<double>::infinity();
     double upper = -lower;
     for (const auto& series : mSeries) {
-        const std::vector<CurvePoint>& points = series->points();
+        const std::vector<QPointF>& points = series->points();
         if (points.empty())
             continue;
-        lower = std::min(lower, points.front().x);
-        upper = std::max(upper, points.back().x);
+        lower = std::min(lower, points.front().x());
+        upper = std::max(upper, points.back().x());
     }
     if (lower > upper)
         return mIdleRange;
@@ -334,8 +347,10 @@ void Chart::drawStill(QSize size, qreal ratio)
     // The ticks are chosen for the plot area's size, and drawing computes them before it lays the
     // chart out: lay it out first, or the first picture gets ticks for no size at all.
     layOut();
+    const QColor panelFill = panelColor();
+    setBackground(panelFill);
     mStill = QImage(size, QImage::Format_RGB32);
-    mStill.fill(mPanelColor);
+    mStill.fill(panelFill);
     {
         QCPPainter painter(&mStill);
         painter.setMode(QCPPainter::pmNoCaching);
@@ -403,8 +418,8 @@ void Chart::drawLines(QImage& image, QPoint origin, const QRegion& clip)
         if (!series->drawn() || series->mGraph.lineStyle() != QCPGraph::lsLine)
             continue;
         mRenderer.clear();
-        for (const CurvePoint& point : series->points())
-            mRenderer.append(x(point.x), y(point.y));
+        for (const QPointF& point : series->points())
+            mRenderer.append(x(point.x()), y(point.y()));
         mRenderer.draw(image, origin, series->mGraph.pen().color().rgb(), inPlot);
     }
 }
@@ -428,20 +443,29 @@ void Chart::drawDots(QPainter& painter)
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(style.pen());
         painter.setBrush(style.brush());
-        for (const CurvePoint& point : series->points())
-            painter.drawEllipse(mRenderer.devicePointOf(x(point.x), y(point.y)) / ratio, radius,
+        for (const QPointF& point : series->points())
+            painter.drawEllipse(mRenderer.devicePointOf(x(point.x()), y(point.y())) / ratio, radius,
                                 radius);
     }
 }
 
 void Chart::paintEvent(QPaintEvent* event)
 {
-    // A paint that Qt asks for itself (the window shown or grabbed) may come before the posted
-    // call, and find the range changed: unless it repaints the whole chart anyway, the labels
-    // must then be repainted on the screen as well.
-    if (followPoints() && !(QRegion(rect()) - event->region()).isEmpty())
-        requestRepaint(Repaint::Whole);
     QPainter painter(this);
+    // A picture of the chart (a grab, a render into an image) paints it too, and none of that
+    // reaches the screen: what the screen shows is tracked from the paints into the window's own
+    // backing store alone.
+    const bool toScreen = backingStore() != nullptr
+        && painter.paintEngine()->paintDevice() == backingStore()->paintDevice();
+    // A paint that Qt asks for itself (the window shown, a part of it repainted, a picture taken)
+    // may come before the posted call, and find the range changed: unless it repaints the whole
+    // chart on the screen anyway, the labels must then be repainted there as well.
+    // What the screen can show of the chart: a sibling above it (the strip over the wave chart's
+    // left column) keeps the part it covers out of every paint.
+    const QRegion shown = toScreen ? visibleRegion() : QRegion();
+    const bool wholePainted = toScreen && (shown - event->region()).isEmpty();
+    if (followPoints() && !wholePainted)
+        requestRepaint(Repaint::Whole);
     const Target target = targetOf(painter);
     if (mStillStale || mStillScale != target.scale || mStill.size() != target.size)
         drawStill(target.size, target.scale);
@@ -455,11 +479,15 @@ void Chart::paintEvent(QPaintEvent* event)
     }
     drawDots(painter);
 
-    const QRect covered = curvesBounds();
-    if ((QRegion(mShownCurves | covered) - event->region()).isEmpty())
-        mShownCurves = covered;
-    else
-        mShownCurves |= covered;
+    if (toScreen) {
+        const QRect covered = curvesBounds();
+        const bool bandPainted = (QRegion(mShownCurves | covered) - event->region()).isEmpty();
+        mShownCurves = bandPainted ? covered : mShownCurves | covered;
+        // A paint that covered all that was asked for (the page shown again, the window exposed)
+        // leaves the posted call nothing to do: it would paint the same pixels a second time.
+        if (wholePainted || (bandPainted && mRepaintRequested == Repaint::Curves))
+            mRepaintRequested = Repaint::None;
+    }
     emit redrawn();
 }
 
@@ -495,3 +523,5 @@ void Chart::changeEvent(QEvent* event)
     }
     QCustomPlot::changeEvent(event);
 }
+
+}  // namespace kymalo

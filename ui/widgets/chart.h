@@ -1,22 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "wave_sampling.h"
 #include "widgets/curve_renderer.h"
 #include "widgets/qcustomplot_bridge.h"
+
+#include <QPointF>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+namespace kymalo {
+
 class Chart;
 
 // One curve of a chart. Emptying it and appending points only mark the chart: it is drawn once,
 // after the handler that changed it has returned, never point by point and never half filled.
-// The points are drawn in the order they come, which the samplers make the order of x.
-class ChartSeries : public CurveSink {
+// The points are drawn in the order they come, which must be the order of x.
+class ChartSeries {
 public:
-    void Clear() override;
-    void Append(double x, double y) override;
+    void clear();
+    void append(double x, double y);
 
     // Hiding switches off only the drawing: the points stay, are refilled, and still count for
     // the horizontal range.
@@ -28,8 +32,8 @@ public:
     // The points as the last tick of its page left them, computed first if that tick left them to
     // be computed when needed (Chart::setPendingFill).
     int count() const { return static_cast<int>(points().size()); }
-    CurvePoint point(int index) const { return points()[static_cast<std::size_t>(index)]; }
-    const std::vector<CurvePoint>& points() const;
+    QPointF point(int index) const { return points()[static_cast<std::size_t>(index)]; }
+    const std::vector<QPointF>& points() const;
     // The smallest and the largest y of its points, kept as they come: what its line covers is
     // known without going through them again.
     double lowest() const;
@@ -48,7 +52,7 @@ private:
     // QCustomPlot's graph holds the curve's pen, its markers and whether it is shown; the points
     // live here, where appending one is as cheap as a tick needs it to be.
     QCPGraph& mGraph;
-    std::vector<CurvePoint> mPoints;
+    std::vector<QPointF> mPoints;
     double mLowest;
     double mHighest;
     QString mName;
@@ -82,8 +86,11 @@ public:
     explicit Chart(QWidget* parent = nullptr);
     ~Chart() override;
 
+    // The panel's colour; without one, the theme's button face, which follows the theme.
     void setPanelColor(const QColor& color);
     void setVerticalRange(double lower, double upper);
+    double verticalLower() const { return yAxis->range().lower; }
+    double verticalUpper() const { return yAxis->range().upper; }
     // What the horizontal axis spans while no series holds a point.
     void setIdleHorizontalRange(double lower, double upper);
     // Hidden axes draw neither lines, ticks, labels nor grid; the plot frame stays.
@@ -146,6 +153,7 @@ private:
     bool followPoints();
     void askForRepaint();
     QRect curvesBounds() const;
+    QColor panelColor() const;
     void useOwnFont();
     void drawStill(QSize size, qreal scale);
     void drawLines(QImage& image, QPoint origin, const QRegion& clip);
@@ -161,7 +169,7 @@ private:
     QCPLayer* mCurves;
     QCPRange mIdleRange{0, 1};
     QMargins mPlotMargins;
-    QColor mPanelColor;
+    QColor mPanelColor;  // none: the theme's
     // The still part, in device pixels, and the scale it was drawn for.
     QImage mStill;
     qreal mStillScale = 0;
@@ -177,7 +185,7 @@ private:
     CurveRenderer mRenderer;  // kept between paints, so that a paint allocates nothing
 };
 
-inline const std::vector<CurvePoint>& ChartSeries::points() const
+inline const std::vector<QPointF>& ChartSeries::points() const
 {
     mChart.fillPending();
     return mPoints;
@@ -196,3 +204,5 @@ inline double ChartSeries::highest() const
     mChart.fillPending();
     return mHighest;
 }
+
+}  // namespace kymalo

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 
+namespace kymalo {
+
 // The rule of the header, computed column by column. As x never decreases, the pixels of a column
 // that the rule lights are one run, from the topmost to the bottommost of:
 // - the centres whose row arm the curve meets: those within the curve's height over the column's
@@ -306,3 +308,5 @@ void CurveRenderer::draw(QImage& image, QPoint origin, QRgb colour, const QRegio
     };
     walk(origin, inside, write);
 }
+
+}  // namespace kymalo

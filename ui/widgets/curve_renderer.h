@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+namespace kymalo {
+
 // Draws a chart's curve: a polyline in one colour, one layout pixel wide, written straight into
 // the scan lines of an image (the window's backing store, or a picture of the chart).
 //
@@ -82,3 +84,5 @@ private:
     mutable std::vector<int> mTops;
     mutable std::vector<int> mBottoms;
 };
+
+}  // namespace kymalo

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/error_box.h"
 
 #include <QMessageBox>
+
+namespace kymalo {
 
 QString errorBoxText(const QString& message)
 {
@@ -18,3 +21,5 @@ void showErrorBox(const QString& message)
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
 }
+
+}  // namespace kymalo

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
 #include <utility>
+
+namespace kymalo {
 
 // The text of the error box: the message with a full stop appended, unless it already ends in a
 // character whose code is at most that of '.' (a blank, a full stop, a comma ...).
@@ -26,3 +30,15 @@ void runHandler(Handler&& handler)
         showErrorBox(QStringLiteral("Unknown error"));
     }
 }
+
+// Connects a signal to a handler of the receiver's, run through runHandler: the one way a handler
+// is connected.
+template <typename Sender, typename Signal, typename Receiver>
+void route(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)())
+{
+    QObject::connect(sender, signal, receiver, [receiver, handler] {
+        runHandler([receiver, handler] { (receiver->*handler)(); });
+    });
+}
+
+}  // namespace kymalo

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/number_text.h"
 
 #include <QLocale>
 
 #include <cmath>
 #include <cstdlib>
+
+namespace kymalo {
 
 QString formatThreeDecimals(double value, const QString& decimalSeparator)
 {
@@ -61,3 +64,5 @@ QString formatAxisValue(double value, const QLocale& locale)
         text.remove(0, 1);
     return text;
 }
+
+}  // namespace kymalo

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/page_controls.h"
+
+#include "widgets/legibility.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -9,6 +12,8 @@
 #include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QWheelEvent>
+
+namespace kymalo {
 
 namespace {
 
@@ -187,6 +192,11 @@ QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation ori
     return bar;
 }
 
+int mirroredPosition(const QScrollBar& bar, int position)
+{
+    return bar.minimum() + bar.maximum() - position;
+}
+
 QPlainTextEdit* makeFixedTextBox(QWidget* parent, const char* name, const QRect& geometry,
                                  const QString& text)
 {
@@ -230,11 +240,6 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QRect& geometry
     return box;
 }
 
-void setTextColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
+void setTextColor(QWidget* widget, const QColor& color) { fixTextColour(*widget, color); }
+
+}  // namespace kymalo

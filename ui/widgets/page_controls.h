@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The kinds of control both pages are made of, each made in its stored state and named as in the
@@ -13,6 +14,8 @@ class QRect;
 class QScrollBar;
 class QToolButton;
 class QWidget;
+
+namespace kymalo {
 
 inline const QColor Red{255, 0, 0};
 inline const QColor Green{0, 128, 0};
@@ -35,6 +38,11 @@ void setLabelText(QLabel* label, const QString& text);
 QScrollBar* makeScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation,
                           const QRect& geometry, int minimum, int maximum, int position);
 
+// A position mirrored within the bar's range, for a bar whose largest value lies at its minimum
+// (a vertical bar that sets a height, largest at its top); the mirror of a value is the position
+// again.
+int mirroredPosition(const QScrollBar& bar, int position);
+
 // A read-only text box, its words wrapped, with no scroll bars and nothing that scrolls it: every
 // line it shows at first stays in view. The arrow keys move an undrawn caret through its text, for
 // a screen reader to read; Tab leaves it, as it leaves any other control.
@@ -49,5 +57,8 @@ QToolButton* makeToggleButton(QWidget* parent, const char* name, const QRect& ge
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QRect& geometry,
                         const QString& caption, const QColor& color);
 
-// The colour of a control's own text, whatever kind of control it is.
+// The colour of a control's own text, whatever kind of control it is, and of its children's; the
+// background behind it stays legible under a dark theme (widgets/legibility.h).
 void setTextColor(QWidget* widget, const QColor& color);
+
+}  // namespace kymalo

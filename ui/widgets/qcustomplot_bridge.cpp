@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/qcustomplot_bridge.h"
+
+namespace kymalo {
 
 namespace {
 
@@ -37,3 +40,5 @@ void PlotBridge::setLabelFont(QCPAxis& axis, const QFont& font)
         axis.setSelectedLabelFont(each);
     }
 }
+
+}  // namespace kymalo

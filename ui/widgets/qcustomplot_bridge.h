@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <qcustomplot.h>
+
+namespace kymalo {
 
 // Everything the chart takes from QCustomPlot beyond its public interface, in one place: its
 // mapping of values to pixels, copied so that a paint maps a thousand points without a call each;
@@ -48,3 +51,5 @@ public:
     // painter, as it would into its own buffer; the plot must have been laid out.
     void drawPlot(QCPPainter& painter) { draw(&painter); }
 };
+
+}  // namespace kymalo

@@ -1,11 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A title bar of the window's own, for the desktops where the window draws its frame itself
 // (Wayland without server-side frames): Qt's own frame there always offers a maximise button,
 // which the fixed-size window must not have. It shows the window's small icon, its caption, and a
-// minimise and a close button, nothing else; a drag on it moves the window.
+// minimise and a close button, nothing else; a drag on it moves the window. What a system's
+// frame gives the keyboard it gives too: Alt+F4 closes the window, Alt+Space opens the window's
+// menu (move, minimise, close), which a click on the icon opens as well. Its buttons are buttons
+// for a screen reader too, named by what they do.
+#include <QAbstractButton>
 #include <QMargins>
 #include <QWidget>
+
+class QMenu;
+
+namespace kymalo {
 
 class TitleBar : public QWidget {
     Q_OBJECT
@@ -20,15 +29,21 @@ public:
     QRect minimiseButton() const;
     QRect closeButton() const;
 
+    // The window's menu, opened under the icon, its first entry active.
+    void openWindowMenu();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    enum class Button { None, Minimise, Close };
-    Button buttonAt(const QPoint& point) const;
+    QRect iconPlace() const;
+    void moveWindow();
 
-    Button mPressed = Button::None;
+    QAbstractButton* mMinimise;
+    QAbstractButton* mClose;
+    QMenu* mMenu;
 };
+
+}  // namespace kymalo

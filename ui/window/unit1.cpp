@@ -1,39 +1,34 @@
-// The window itself: its frame, its page control with the two pages, its two timers, the routing of
-// every handler through the error box, and FormCreate. Each page builds its own controls (in its
-// own file), every one in its stored state; no handler is connected until the end, so that nothing
-// runs while the window is put together.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window itself: its frame, its page control with the pages, the keys that act on the page in
+// front, and FormCreate. Each page builds its own controls in their stored state and connects its
+// handlers last, so that nothing runs while the window is put together.
 #include "window/unit1.h"
 
 #include "platform/platform.h"
-#include "startup/application.h"
-#include "widgets/chart.h"
 #include "widgets/error_box.h"
-#include "widgets/page_controls.h"
-#include "widgets/picture_box.h"
+#include "widgets/screen_reader.h"
 #include "widgets/title_bar.h"
+#include "widgets/window_font.h"
+#include "window/single_wave_page.h"
+#include "window/two_wave_page.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
-#include <QLocale>
-#include <QScrollBar>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 
-#include <stdexcept>
+using namespace kymalo;
 
 namespace {
 
 constexpr QSize ClientSize{1011, 476};
 constexpr QPoint WindowPosition{401, 200};
 constexpr QRect PageControlGeometry{0, 0, 1001, 465};
-constexpr int TickMs = 100;
 
 // Where the window draws its frame itself, the frame lies round the client area, inside the
 // window: the window grows by it and its contents move in by it.
@@ -60,98 +55,90 @@ TForm1::TForm1(QWidget* parent)
     setWindowIconText(QStringLiteral("Kymalo"));
     setWindowIcon(QIcon(QStringLiteral(":/kymalo.ico")));
     setFont(windowFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    setPalette(palette);
+    showButtonFace();
     setFixedSize(ClientSize);
     move(WindowPosition / devicePixelRatioF());
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    // Coarse timers may fire up to 5 % of their interval early or late, which lets the program wake
-    // once for both ticks when both pages run, instead of twice. Each still gives ten ticks a
-    // second over time: the next tick is timed from when this one was due, not from when it was
-    // handled.
-    for (QTimer* timer : {Timer1, Timer2}) {
-        timer->setInterval(TickMs);
-        timer->setTimerType(Qt::CoarseTimer);
-    }
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(PageControlGeometry);
     PageControl1->setUsesScrollButtons(false);
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    // The pages show the window's colour, the button face, like the strips around them.
-    for (QWidget* page : {TabSheet1, TabSheet2})
-        page->setAutoFillBackground(true);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Une onde"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Deux ondes"));
+    TabSheet1 = new SingleWavePage(mState);
+    PageControl1->addTab(TabSheet1, TabSheet1->caption());
+    TabSheet2 = new TwoWavePage(mState);
+    PageControl1->addTab(TabSheet2, TabSheet2->caption());
     PageControl1->setCurrentWidget(TabSheet1);
-    setTextColor(TabSheet2, Qt::black);
-    if (kymalo::platform::drawsOwnFrame())
+    if (platform::drawsOwnFrame())
         drawOwnFrame(*this, *PageControl1);
 
-    buildSingleWavePage();
-    buildTwoWavePage();
-    mDecimalSeparator = locale().decimalPoint();
-    describeControls();
-    connectHandlers();
-    followForScreenReaders();
+    describeWindow();
     installStartStopKey();
+    installChartsKey();
     installPageKeys();
 
     runHandler([this] { FormCreate(); });
 }
 
-// The charts outlive this part of the window: nothing they do on their way out may fill them.
-TForm1::~TForm1()
-{
-    for (Chart* chart : {Chart1, Chart2, Chart3})
-        chart->setPendingFill(nullptr);
-}
+TForm1::~TForm1() = default;
 
-template <typename Sender, typename Signal>
-void TForm1::route(Sender* sender, Signal signal, void (TForm1::*handler)())
+void TForm1::describeWindow()
 {
-    connect(sender, signal, this,
-            [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-}
+    const auto keyText = [](Qt::Key key) {
+        return QKeySequence(key).toString(QKeySequence::NativeText);
+    };
+    setAccessibleDescription(
+        QStringLiteral("Ondes progressives et ondes stationnaires. La touche %1 démarre ou "
+                       "arrête l'animation de la page affichée ; la touche %2 fait lire ce que "
+                       "montrent ses graphiques.")
+            .arg(keyText(AnimationPage::StartStopKey), keyText(AnimationPage::ChartsKey)));
+    readAsWindow(this);
+    // Neither the page control nor its stack of pages is anything a screen reader should say on
+    // the way into a page: it says the page's own name.
+    describe(PageControl1, QStringLiteral("Pages"));
+    if (auto* stack = PageControl1->findChild<QStackedWidget*>())
+        describe(stack, QStringLiteral("Page affichée"));
+    describe(PageControl1->tabBar(), QStringLiteral("Pages"));
+    readAsPages(PageControl1);
 
-void TForm1::connectHandlers()
-{
-    route(Image1, &PictureBox::clicked, &TForm1::Image1Click);
-    route(btn1, &QToolButton::clicked, &TForm1::btn1Click);
-    route(scrolla, &QScrollBar::valueChanged, &TForm1::scrollaChange);
-    route(scrolll, &QScrollBar::valueChanged, &TForm1::scrolllChange);
-    route(scrollv, &QScrollBar::valueChanged, &TForm1::scrollvChange);
-    route(Timer2, &QTimer::timeout, &TForm1::Timer2Timer);
-    route(btn2, &QToolButton::clicked, &TForm1::btn2Click);
-    route(scrolllb, &QScrollBar::valueChanged, &TForm1::scrolllbChange);
-    route(chw1, &QCheckBox::clicked, &TForm1::chw1Click);
-    route(chw2, &QCheckBox::clicked, &TForm1::chw2Click);
-    route(chw3, &QCheckBox::clicked, &TForm1::chw3Click);
-    route(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+    if (auto* titleBar = findChild<TitleBar*>()) {
+        describe(titleBar, QStringLiteral("Barre de titre"),
+                 QStringLiteral("Réduire et fermer la fenêtre ; la faire glisser la déplace."));
+        readAs(titleBar, QAccessible::TitleBar);
+    }
+
+    mAnnouncer = new Announcer(this);
+    describe(mAnnouncer, QStringLiteral("Annonces de la fenêtre"));
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        if (auto* page = qobject_cast<AnimationPage*>(PageControl1->widget(index)))
+            connect(page, &AnimationPage::announcement, mAnnouncer, &Announcer::announce);
+    }
 }
 
 // The Start/Stop buttons take no keyboard focus, so without this key the keyboard could start
-// nothing. F5 is free on both pages whatever has the focus: the check boxes take Space, the scroll
+// nothing. F5 is free on every page whatever has the focus: the check boxes take Space, the scroll
 // bars the arrow, Page, Home and End keys, the page control Ctrl+Tab.
 void TForm1::installStartStopKey()
 {
-    auto* startStop = new QShortcut(QKeySequence(StartStopKey), this);
+    auto* startStop = new QShortcut(QKeySequence(AnimationPage::StartStopKey), this);
     // Held down, the key would start and stop the page over and over.
     startStop->setAutoRepeat(false);
     // Exactly a click on the button of the page in front: the button flips and its handler runs
     // through the same error box as for the mouse.
     connect(startStop, &QShortcut::activated, this, [this] {
-        QToolButton* button = PageControl1->currentWidget() == TabSheet2 ? btn2 : btn1;
-        button->click();
+        if (auto* page = qobject_cast<AnimationPage*>(PageControl1->currentWidget()))
+            page->startStopButton().click();
+    });
+}
+
+// The charts take no focus, so a screen reader never comes to their descriptions by itself: this
+// key has it say them from wherever the focus is. F6 is free on every page for the same reasons as
+// F5, and lies beside it.
+void TForm1::installChartsKey()
+{
+    auto* charts = new QShortcut(QKeySequence(AnimationPage::ChartsKey), this);
+    connect(charts, &QShortcut::activated, this, [this] {
+        if (auto* page = qobject_cast<AnimationPage*>(PageControl1->currentWidget()))
+            page->announceCharts();
     });
 }
 
@@ -185,22 +172,37 @@ void TForm1::installPageKeys()
 void TForm1::FormCreate()
 {
     mState.SetDefaults();
-    Image1->loadResource(QStringLiteral("piconde"));
+    TabSheet1->loadPicture();
 }
 
-void TForm1::startOrStop(QToolButton& button, QTimer& timer)
+void TForm1::Image1Click() { TabSheet1->Image1Click(); }
+void TForm1::btn1Click() { TabSheet1->btn1Click(); }
+void TForm1::scrollaChange() { TabSheet1->scrollaChange(); }
+void TForm1::scrolllChange() { TabSheet1->scrolllChange(); }
+void TForm1::scrollvChange() { TabSheet1->scrollvChange(); }
+void TForm1::Timer2Timer() { TabSheet1->Timer2Timer(); }
+void TForm1::btn2Click() { TabSheet2->btn2Click(); }
+void TForm1::scrolllbChange() { TabSheet2->scrolllbChange(); }
+void TForm1::chw1Click() { TabSheet2->chw1Click(); }
+void TForm1::chw2Click() { TabSheet2->chw2Click(); }
+void TForm1::chw3Click() { TabSheet2->chw3Click(); }
+void TForm1::Timer1Timer() { TabSheet2->Timer1Timer(); }
+
+// The window's background is the theme's button face, and stays it when the theme changes: the
+// charts' panels follow the theme too.
+void TForm1::showButtonFace()
 {
-    const bool down = button.isChecked();
-    button.setText(down ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    if (!down) {
-        timer.stop();
-        return;
-    }
-    timer.start();
-    // A refused timer still reports itself active in Qt 6; only its id tells. The caption is set
-    // already, and stays as it is.
-    if (timer.timerId() <= 0)
-        throw std::runtime_error("Not enough timers available");
+    QPalette palette;
+    palette.setColor(QPalette::Window, QApplication::palette(this).color(QPalette::Button));
+    setPalette(palette);
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange
+        && palette().color(QPalette::Window) != palette().color(QPalette::Button))
+        showButtonFace();
+    QWidget::changeEvent(event);
 }
 
 // Once, before the window is first mapped, so that it opens in its place; later shows (a restore)
@@ -209,15 +211,8 @@ void TForm1::showEvent(QShowEvent* event)
 {
     if (!mPlacedOnScreen && devicePixelRatioF() != 1) {
         mPlacedOnScreen = true;
-        kymalo::platform::placeOnScreenPixel(*this, WindowPosition);
+        platform::placeOnScreenPixel(*this, WindowPosition);
     }
-    kymalo::platform::nameForTaskBars(*this);
+    platform::nameForTaskBars(*this);
     QWidget::showEvent(event);
-}
-
-void TForm1::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LocaleChange)
-        mDecimalSeparator = locale().decimalPoint();
-    QWidget::changeEvent(event);
 }

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wavelength picture's link to the maker's web site.
+#include "window/web_link.h"
+
 #include "platform/platform.h"
-#include "window/unit1.h"
 
 const QString MakerSiteAddress = QStringLiteral(KYMALO_MAKER_SITE);
 
@@ -24,5 +26,3 @@ bool OpenWebAddress(QString Address)
         return false;
     return kymalo::platform::openAddress(Address);
 }
-
-void TForm1::Image1Click() { OpenWebAddress(MakerSiteAddress); }

@@ -1,47 +1,36 @@
-// What a screen reader says of each control, and what it hears as they change: a bar's value with
-// what it changed, what each chart shows, an animation started or stopped. Nothing here changes
-// what the window shows.
-#include "widgets/chart.h"
-#include "widgets/picture_box.h"
-#include "widgets/title_bar.h"
-#include "window/chart_descriptions.h"
-#include "window/unit1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "widgets/screen_reader.h"
 
-#include <QAccessible>
+#include "widgets/chart.h"
+#include "widgets/page_controls.h"
+#include "widgets/picture_box.h"
+
 #include <QAccessibleWidget>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QKeySequence>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
-#include <QToolButton>
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 #include <map>
+
+namespace kymalo {
 
 namespace {
 
 // Dynamic properties that ask for one of the interfaces below.
 constexpr char ReadingTopic[] = "kymaloReadingTopic";
-constexpr char InvertedBar[] = "kymaloInvertedBar";
-constexpr char BarValueText[] = "kymaloValueText";
+constexpr char MirroredBar[] = "kymaloMirroredBar";
+constexpr char BarReading[] = "kymaloBarReading";
+constexpr char ReadAsWindow[] = "kymaloReadAsWindow";
 // A role of its own for a widget that Qt would read as something it is not.
 constexpr char OwnRole[] = "kymaloRole";
 
-QString startStopKeyText()
-{
-    return QKeySequence(TForm1::StartStopKey).toString(QKeySequence::NativeText);
-}
-
-// A label that shows a value ("100 m", "3.333 s") is read with what it is the value of, as it reads
-// now. The label announces each new text itself, as long as it has no fixed accessible name.
+// A label that shows a value, read with what it is the value of. The label announces each new text
+// itself, as long as it has no fixed accessible name.
 class ReadingInterface : public QAccessibleWidget {
 public:
     explicit ReadingInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) { }
@@ -57,15 +46,15 @@ public:
         const qsizetype symbolEnd =
             std::max(value.lastIndexOf(QLatin1Char(':')), value.lastIndexOf(QLatin1Char('=')));
         value = value.mid(symbolEnd + 1).trimmed();
-        return label->property(ReadingTopic).toString() + QStringLiteral(" : ") + value;
+        return label->property(ReadingTopic).toString() + QStringLiteral(" : ")
+            + unitsInWords(value);
     }
 };
 
 // A bar's value as it is heard: its number with its unit and what the move changed with it (period
-// and frequency), kept in a property by the window; Orca reads a description change on the focused
-// bar, so the window puts the same words at the head of its description. The amplitude bar has its
-// largest amplitude at the top, where a scroll bar has its minimum: its value is the amplitude, not
-// the position of the thumb.
+// and frequency), kept in a property by its page; the same words head its description, which a
+// screen reader reads when the bar takes the focus. A mirrored bar (the amplitude's, largest at the
+// top where a scroll bar has its minimum) has the value it sets, not the position of its thumb.
 class BarInterface : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit BarInterface(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) { }
@@ -80,7 +69,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value)
-            return bar()->property(BarValueText).toString();
+            return bar()->property(BarReading).toString();
         return QAccessibleWidget::text(kind);
     }
 
@@ -95,11 +84,11 @@ public:
 
 private:
     QScrollBar* bar() const { return static_cast<QScrollBar*>(widget()); }
-    bool inverted() const { return bar()->property(InvertedBar).toBool(); }
-    // Mirrors a position in the bar's range; the mirror of a value is the position again.
+    bool mirrored() const { return bar()->property(MirroredBar).toBool(); }
+    // The mirror of a value is the position again.
     int readValue(int position) const
     {
-        return inverted() ? bar()->minimum() + bar()->maximum() - position : position;
+        return mirrored() ? mirroredPosition(*bar(), position) : position;
     }
 };
 
@@ -108,8 +97,7 @@ public:
     explicit ChartInterface(QWidget* chart) : QAccessibleWidget(chart, QAccessible::Chart) { }
 };
 
-// A plain widget that is a top-level window is read as a frame, by its title, also while it is
-// minimised, when Qt would read its icon text instead.
+// A plain widget that is a top-level window is read as a frame, by its title.
 class WindowInterface : public QAccessibleWidget {
 public:
     explicit WindowInterface(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) { }
@@ -358,16 +346,17 @@ private:
     int mCurrent;
 };
 
-QAccessibleInterface* kymaloInterface(const QString&, QObject* object)
+QAccessibleInterface* ownInterface(const QString&, QObject* object)
 {
-    if (auto* window = qobject_cast<TForm1*>(object))
+    if (auto* window = qobject_cast<QWidget*>(object);
+        window && window->isWindow() && window->property(ReadAsWindow).toBool())
         return new WindowInterface(window);
     if (auto* picture = qobject_cast<PictureBox*>(object))
         return new PictureInterface(picture);
     if (auto* label = qobject_cast<QLabel*>(object);
         label && label->property(ReadingTopic).isValid())
         return new ReadingInterface(label);
-    if (auto* bar = qobject_cast<QScrollBar*>(object); bar && bar->property(BarValueText).isValid())
+    if (auto* bar = qobject_cast<QScrollBar*>(object); bar && bar->property(BarReading).isValid())
         return new BarInterface(bar);
     if (auto* chart = dynamic_cast<Chart*>(object))
         return new ChartInterface(chart);
@@ -383,23 +372,135 @@ QAccessibleInterface* kymaloInterface(const QString&, QObject* object)
     return nullptr;
 }
 
+// Every move of a scroll bar reaches a screen reader as a change of its value, which Orca 43 speaks
+// as the bare number: it would read a value in words only from an object attribute ("valuetext")
+// that Qt 6.4 never gives. The bar's page announces each move itself, with its unit and what it
+// changed, so that Orca says one thing per step. A bar read by its reading therefore keeps its
+// moves to that announcement: Qt's report of them stops here, and everything else goes on to where
+// Qt would have sent it. The bar's value stays readable as before (its value interface, asked when
+// it takes the focus or when the user asks where they are); only the unsolicited number goes.
+QAccessible::UpdateHandler passedOnTo = nullptr;
+
+bool isBarMove(const QAccessibleEvent& event)
+{
+    auto* bar = qobject_cast<QScrollBar*>(event.object());
+    return event.type() == QAccessible::ValueChanged && bar != nullptr
+        && bar->property(BarReading).isValid();
+}
+
+void withoutBarMoves(QAccessibleEvent* event)
+{
+    if (isBarMove(*event))
+        return;
+    if (passedOnTo != nullptr) {
+        passedOnTo(event);
+        return;
+    }
+    // Qt hands an event to the platform's bridge only while no handler is installed; it has
+    // already done what it does before the handler (a table's model change: the window shows no
+    // table), so the second pass only delivers.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(withoutBarMoves);
+}
+
+void keepBarMovesToAnnouncements()
+{
+    [[maybe_unused]] static const bool installed = [] {
+        passedOnTo = QAccessible::installUpdateHandler(withoutBarMoves);
+        return true;
+    }();
+}
+
 // Qt builds a control's ordinary interface as soon as the control reports a first change (a label's
 // text, a bar's position), and keeps it: drop it, so that the next query asks the factory again.
 void useOwnInterface(QObject* object)
 {
     [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(kymaloInterface);
+        QAccessible::installFactory(ownInterface);
         return true;
     }();
     if (QAccessibleInterface* kept = QAccessible::queryAccessibleInterface(object))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(kept));
 }
 
-void describe(QWidget* control, const QString& name, const QString& description = QString())
+}  // namespace
+
+QString unitsInWords(const QString& text)
+{
+    struct Unit {
+        QLatin1String symbol;
+        QString one;
+        QString many;
+    };
+    // "m/s" before "m", so that a speed is not read as a length.
+    static const std::array<Unit, 5> units{{
+        {QLatin1String("m/s"), QStringLiteral("mètre par seconde"),
+         QStringLiteral("mètres par seconde")},
+        {QLatin1String("m"), QStringLiteral("mètre"), QStringLiteral("mètres")},
+        {QLatin1String("s"), QStringLiteral("seconde"), QStringLiteral("secondes")},
+        {QLatin1String("Hz"), QStringLiteral("hertz"), QStringLiteral("hertz")},
+        {QLatin1String("u"), QStringLiteral("unité"), QStringLiteral("unités")},
+    }};
+    const auto isDigit = [&](qsizetype at) { return at < text.size() && text.at(at).isDigit(); };
+    // A symbol ends where no letter, digit or slash goes on: "3 mètres" and "10 ms" stay as they
+    // are.
+    const auto endsAt = [&](qsizetype at) {
+        return at >= text.size()
+            || !(text.at(at).isLetterOrNumber() || text.at(at) == QLatin1Char('/'));
+    };
+
+    QString spoken;
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        // A number: digits, and a decimal part after either separator; a sign before it counts
+        // for nothing but its size.
+        if (!isDigit(at) || (at > 0 && (text.at(at - 1).isLetterOrNumber()))) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (isDigit(at))
+            ++at;
+        if (at + 1 < text.size()
+            && (text.at(at) == QLatin1Char('.') || text.at(at) == QLatin1Char(','))
+            && isDigit(at + 1)) {
+            ++at;
+            while (isDigit(at))
+                ++at;
+        }
+        if (at >= text.size() || text.at(at) != QLatin1Char(' '))
+            continue;
+        const qsizetype symbolStart = at + 1;
+        const auto unit = std::find_if(units.begin(), units.end(), [&](const Unit& candidate) {
+            return QStringView(text).mid(symbolStart).startsWith(candidate.symbol)
+                && endsAt(symbolStart + candidate.symbol.size());
+        });
+        if (unit == units.end())
+            continue;
+        // French puts a unit in the plural from 2 on: "1,5 seconde", "2 secondes".
+        const double number =
+            text.mid(start, at - start).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        spoken += text.mid(copied, symbolStart - copied);
+        spoken += number >= 2 ? unit->many : unit->one;
+        at = symbolStart + unit->symbol.size();
+        copied = at;
+    }
+    return spoken + text.mid(copied);
+}
+
+void describe(QWidget* control, const QString& name, const QString& description)
 {
     control->setAccessibleName(name);
     if (!description.isEmpty())
         control->setAccessibleDescription(description);
+}
+
+void setDescription(QWidget* widget, const QString& description)
+{
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
 }
 
 void readAs(QWidget* widget, QAccessible::Role role)
@@ -408,219 +509,62 @@ void readAs(QWidget* widget, QAccessible::Role role)
     useOwnInterface(widget);
 }
 
-void describeReading(QLabel* label, const QString& topic)
+void readAsWindow(QWidget* window)
+{
+    window->setProperty(ReadAsWindow, true);
+    useOwnInterface(window);
+}
+
+void readAsReading(QLabel* label, const QString& topic)
 {
     label->setProperty(ReadingTopic, topic);
     useOwnInterface(label);
 }
 
-// Every change sends an event that a screen reader may speak: only a real change is told.
-void setDescription(QWidget* widget, const QString& description)
+void readAsBar(QScrollBar* bar, bool mirrored)
 {
-    if (widget->accessibleDescription() != description)
-        widget->setAccessibleDescription(description);
+    bar->setProperty(MirroredBar, mirrored);
+    bar->setProperty(BarReading, QString());
+    useOwnInterface(bar);
+    keepBarMovesToAnnouncements();
 }
 
-// What the bar's value is read as, and its description: that value first, since it is what a
-// screen reader says when the bar moves, then the bar's range.
-void describeBarValue(QScrollBar* bar, const QString& value, const QString& range)
+void setBarReading(QScrollBar* bar, const QString& value, const QString& range)
 {
-    bar->setProperty(BarValueText, value);
-    setDescription(bar, value + QStringLiteral(". ") + range);
+    const QString reading = unitsInWords(value);
+    bar->setProperty(BarReading, reading);
+    setDescription(bar, reading + QStringLiteral(". ") + unitsInWords(range));
 }
 
-// A timer that was refused stays active without ticking: its page does not move.
-bool animates(const QTimer& timer) { return timer.isActive() && timer.timerId() > 0; }
+QString barReading(const QScrollBar* bar) { return bar->property(BarReading).toString(); }
 
-}  // namespace
+void readAsPicture(PictureBox* picture) { useOwnInterface(picture); }
 
-void TForm1::describeControls()
+void readAsChart(Chart* chart) { useOwnInterface(chart); }
+
+void readAsPages(QTabWidget* pages)
 {
-    const QString key = startStopKeyText();
-    setAccessibleDescription(
-        QStringLiteral("Ondes progressives et ondes stationnaires. La touche %1 démarre ou "
-                       "arrête l'animation de la page affichée.")
-            .arg(key));
-    useOwnInterface(this);
-    // Neither the page control nor its stack of pages is anything a screen reader should say on
-    // the way into a page: it says the page's own name.
-    describe(PageControl1, QStringLiteral("Pages"));
-    if (auto* stack = PageControl1->findChild<QStackedWidget*>()) {
-        describe(stack, QStringLiteral("Page affichée"));
+    if (auto* stack = pages->findChild<QStackedWidget*>())
         useOwnInterface(stack);
-    }
-    describe(PageControl1->tabBar(), QStringLiteral("Pages"));
-    useOwnInterface(PageControl1->tabBar());
-    new TabFollower(PageControl1->tabBar());
-    describe(TabSheet1, QStringLiteral("Une onde"),
-             QStringLiteral(
-                 "Une onde progressive vers la droite : amplitude, longueur d'onde et vitesse, "
-                 "période et fréquence."));
-    describe(TabSheet2, QStringLiteral("Deux ondes"),
-             QStringLiteral("Deux ondes de sens contraires et leur somme."));
-    for (QWidget* page : {TabSheet1, TabSheet2})
-        readAs(page, QAccessible::Pane);
-
-    // The buttons are read by what they show, "Start" or "Stop", and whether they are down: a fixed
-    // name would hide both.
-    btn1->setAccessibleDescription(
-        QStringLiteral("Démarrer ou arrêter l'animation de l'onde de la page. Touche %1.")
-            .arg(key));
-    btn2->setAccessibleDescription(
-        QStringLiteral(
-            "Démarrer ou arrêter l'animation des deux ondes et de leur somme. Touche %1.")
-            .arg(key));
-
-    describe(scrolla, QStringLiteral("Amplitude"));
-    scrolla->setProperty(InvertedBar, true);
-    describe(scrolll, QStringLiteral("Longueur d'onde"));
-    describe(scrollv, QStringLiteral("Vitesse"));
-    describe(scrolllb, QStringLiteral("Longueur d'onde de l'onde verte"));
-    for (QScrollBar* bar : {scrolla, scrolll, scrollv, scrolllb}) {
-        bar->setProperty(BarValueText, QString());
-        useOwnInterface(bar);
-    }
-
-    describeReading(Label1, QStringLiteral("Amplitude réglée"));
-    describeReading(Label2, QStringLiteral("Longueur d'onde réglée"));
-    describeReading(Label7, QStringLiteral("Vitesse réglée"));
-    describeReading(Label3, QStringLiteral("Longueur d'onde"));
-    describeReading(Label6, QStringLiteral("Vitesse de l'onde"));
-    describeReading(Label9, QStringLiteral("Période"));
-    describeReading(Label11, QStringLiteral("Fréquence"));
-    describeReading(Label12, QStringLiteral("Longueur d'onde de l'onde verte"));
-    describeReading(Label13, QStringLiteral("Longueur d'onde de l'onde rouge"));
-    // The symbols alone ("T:") mean little when heard; their tooltips stay their descriptions.
-    describe(Label4, QStringLiteral("Lambda, longueur d'onde"));
-    describe(Label5, QStringLiteral("c, vitesse de l'onde"));
-    describe(Label8, QStringLiteral("T, période"));
-    describe(Label10, QStringLiteral("f, fréquence"));
-    describe(GroupBox1, QStringLiteral("Paramètres de l'onde"));
-
-    describe(Image1,
-             QStringLiteral("Schéma de la longueur d'onde — lien vers le site du fabricant"),
-             QStringLiteral("Un clic ouvre %1 dans le navigateur.").arg(MakerSiteAddress));
-    useOwnInterface(Image1);
-
-    describe(Chart2, QStringLiteral("Onde progressive"));
-    describe(Chart3, QStringLiteral("Source de l'onde"));
-    describe(Chart1, QStringLiteral("Deux ondes et leur somme"));
-    for (Chart* chart : {Chart2, Chart3, Chart1})
-        useOwnInterface(chart);
-
-    describe(Memo1, QStringLiteral("Légende des couleurs"));
-    // The parts the text box is made of: the surface its text is drawn on, and the scroll bars it
-    // keeps hidden.
-    describe(Memo1->viewport(), QStringLiteral("Texte de la légende"));
-    const QString vertical = QStringLiteral("Défilement vertical de la légende, jamais affiché");
-    const QString horizontal =
-        QStringLiteral("Défilement horizontal de la légende, jamais affiché");
-    for (QScrollBar* bar : {Memo1->verticalScrollBar(), Memo1->horizontalScrollBar()}) {
-        const QString& name = bar->orientation() == Qt::Vertical ? vertical : horizontal;
-        describe(bar, name);
-        if (bar->parentWidget() != Memo1)
-            describe(bar->parentWidget(), name);
-    }
-    describe(chw1, QStringLiteral("Afficher l'onde rouge"),
-             QStringLiteral("L'onde qui va vers la droite."));
-    describe(chw2, QStringLiteral("Afficher l'onde verte"),
-             QStringLiteral("L'onde qui va vers la gauche."));
-    describe(chw3, QStringLiteral("Afficher la somme"),
-             QStringLiteral("La courbe bleue, somme des deux ondes."));
-
-    if (auto* titleBar = findChild<TitleBar*>()) {
-        describe(titleBar, QStringLiteral("Barre de titre"),
-                 QStringLiteral("Réduire et fermer la fenêtre ; la faire glisser la déplace."));
-        readAs(titleBar, QAccessible::TitleBar);
-    }
-
-    // What a screen reader speaks wherever the focus is: an object of the notification kind that
-    // shows. It takes no room and draws nothing.
-    mAnnouncer = new QWidget(this);
-    mAnnouncer->setObjectName(QStringLiteral("Announcer"));
-    mAnnouncer->setGeometry(0, 0, 0, 0);
-    mAnnouncer->setFocusPolicy(Qt::NoFocus);
-    mAnnouncer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mAnnouncer->hide();
-    describe(mAnnouncer, QStringLiteral("Annonces de l'animation"));
-    readAs(mAnnouncer, QAccessible::Notification);
-
-    describeState();
+    useOwnInterface(pages->tabBar());
+    new TabFollower(pages->tabBar());
 }
 
-// After the handlers of the same signals, which were connected first: what is told is what they
-// have just shown.
-void TForm1::followForScreenReaders()
+Announcer::Announcer(QWidget* window) : QWidget(window)
 {
-    // A screen reader says the bar's number when it moves, as Qt reports it, and speaks a
-    // description change only through toolkits other than this one: the value with what it changed
-    // is announced.
-    for (QScrollBar* bar : {scrolla, scrolll, scrollv, scrolllb}) {
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
-            describeState();
-            announce(bar->property(BarValueText).toString());
-        });
-    }
-    for (QCheckBox* box : {chw1, chw2, chw3})
-        connect(box, &QCheckBox::clicked, this, &TForm1::describeState);
-    connect(btn1, &QToolButton::clicked, this, [this] {
-        describeState();
-        announceAnimation(QStringLiteral("Une onde"), *Timer2);
-    });
-    connect(btn2, &QToolButton::clicked, this, [this] {
-        describeState();
-        announceAnimation(QStringLiteral("Deux ondes"), *Timer1);
-    });
-    // A stopped chart shows the curves of its last tick: what they were drawn with is kept, and
-    // nothing is told.
-    connect(Timer2, &QTimer::timeout, this, [this] { mDrawnSingleWave = singleWaveSettings(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { mDrawnLeftWaveLength = scrolllb->value(); });
+    setObjectName(QStringLiteral("Announcer"));
+    setGeometry(0, 0, 0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+    readAs(this, QAccessible::Notification);
 }
 
-SingleWaveSettings TForm1::singleWaveSettings() const
+void Announcer::announce(const QString& message)
 {
-    return {scrolla->minimum() + scrolla->maximum() - scrolla->value(), scrolll->value(),
-            scrollv->value()};
+    hide();
+    setAccessibleName(message);
+    show();
 }
 
-void TForm1::describeState()
-{
-    const SingleWaveSettings single = singleWaveSettings();
-    describeBarValue(scrolla, QStringLiteral("%1 u").arg(single.amplitude),
-                     QStringLiteral("De 0 à 100 u ; le haut de la barre donne 100 u."));
-    // Period and frequency as the box shows them, start-up texts included.
-    const QString periodAndFrequency =
-        QStringLiteral(" ; période %1 ; fréquence %2").arg(Label9->text(), Label11->text());
-    describeBarValue(scrolll, QStringLiteral("%1 m").arg(single.waveLength) + periodAndFrequency,
-                     QStringLiteral("De 40 à 200 m."));
-    describeBarValue(scrollv, QStringLiteral("%1 m/s").arg(single.speed) + periodAndFrequency,
-                     QStringLiteral("De 10 à 100 m/s."));
-    describeBarValue(scrolllb, QStringLiteral("%1 m").arg(scrolllb->value()),
-                     QStringLiteral("De 20 à 200 m."));
-
-    const bool singleRuns = animates(*Timer2);
-    setDescription(Chart2, singleWaveDescription(mDrawnSingleWave, single, singleRuns));
-    setDescription(Chart3, sourcePointDescription(mDrawnSingleWave, single, singleRuns));
-    setDescription(Chart1,
-                   twoWaveDescription(mDrawnLeftWaveLength, scrolllb->value(),
-                                      {chw1->isChecked(), chw2->isChecked(), chw3->isChecked()},
-                                      animates(*Timer1)));
-}
-
-// A refused timer is told by its error box, not here.
-void TForm1::announceAnimation(const QString& page, const QTimer& timer)
-{
-    const bool started = animates(timer);
-    if (!started && timer.isActive())
-        return;
-    announce(QStringLiteral("%1 : animation %2.")
-                 .arg(page, started ? QStringLiteral("démarrée") : QStringLiteral("arrêtée")));
-}
-
-// Shown anew with each message, so that a screen reader speaks it wherever the focus is.
-void TForm1::announce(const QString& message)
-{
-    mAnnouncer->hide();
-    mAnnouncer->setAccessibleName(message);
-    mAnnouncer->show();
-}
+}  // namespace kymalo

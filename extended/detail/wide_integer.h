@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The 64- and 128-bit integers the extended arithmetic and its sine are computed with. Internal to
 // extended/: nothing outside it needs them.
 #include <cstdint>
 
-namespace wide {
+namespace kymalo::wide {
 
 using u64 = std::uint64_t;
 __extension__ typedef unsigned __int128 u128;
@@ -19,4 +20,4 @@ constexpr int leadingZeros(u128 v)
     return high(v) != 0 ? leadingZeros(high(v)) : 64 + leadingZeros(low(v));
 }
 
-}  // namespace wide
+}  // namespace kymalo::wide

@@ -1,21 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The four operations of Extended, inline: the samplers make about ten of them per point, beside
 // one sine, and a call for each would cost them a third again. Internal to extended/: extended.h
 // includes it for its operators, nothing else should.
+#include "detail/wide_integer.h"
 #include "extended_bits.h"
-#include "wide_integer.h"
 
-namespace extended_operations {
+namespace kymalo::extended_operations {
 
-using namespace wide;
+using wide::high;
+using wide::join;
+using wide::leadingZeros;
+using wide::low;
+using wide::u128;
+using wide::u64;
 
 constexpr u64 Half = u64{1} << 63;  // half a unit of the last bit kept, in the 64 bits below it
 
 // Neither zero, infinite nor a NaN: the only operands the operations compute with themselves.
 constexpr bool ordinary(ExtendedBits x) { return x.isFinite() && x.significand != 0; }
 
-enum class Operation { Add, Multiply, Divide };
+enum class Operation { Add, Subtract, Multiply, Divide };
 
 // The result when an operand is not ordinary, as the x87 gives it (extended.cpp).
 ExtendedBits specialCase(Operation operation, ExtendedBits a, ExtendedBits b);
@@ -70,10 +76,9 @@ inline ExtendedBits roundToExtended(bool negative, int exponent, u128 m)
             static_cast<std::uint16_t>((negative ? ExtendedBits::SignBit : 0) | roundedBiased)};
 }
 
-inline ExtendedBits add(ExtendedBits a, ExtendedBits b)
+// The sum of two ordinary values.
+inline ExtendedBits addOrdinary(ExtendedBits a, ExtendedBits b)
 {
-    if (!ordinary(a) || !ordinary(b)) [[unlikely]]
-        return specialCase(Operation::Add, a, b);
     Unpacked larger = unpack(a);
     Unpacked smaller = unpack(b);
     if (larger.exponent < smaller.exponent
@@ -92,6 +97,21 @@ inline ExtendedBits add(ExtendedBits a, ExtendedBits b)
     if (sum == 0)
         return ExtendedBits::zero(false);  // x - x is +0 when rounding to nearest
     return roundToExtended(larger.negative, larger.exponent - 62, sum);
+}
+
+inline ExtendedBits add(ExtendedBits a, ExtendedBits b)
+{
+    if (!ordinary(a) || !ordinary(b)) [[unlikely]]
+        return specialCase(Operation::Add, a, b);
+    return addOrdinary(a, b);
+}
+
+// Not a + (-b) throughout: a NaN b keeps its own sign.
+inline ExtendedBits subtract(ExtendedBits a, ExtendedBits b)
+{
+    if (!ordinary(a) || !ordinary(b)) [[unlikely]]
+        return specialCase(Operation::Subtract, a, b);
+    return addOrdinary(a, b.negated());
 }
 
 inline ExtendedBits multiply(ExtendedBits a, ExtendedBits b)
@@ -144,4 +164,4 @@ inline ExtendedBits divide(ExtendedBits a, ExtendedBits b)
                            (u128{quotient} << 64) | rest);
 }
 
-}  // namespace extended_operations
+}  // namespace kymalo::extended_operations

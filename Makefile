@@ -21,7 +21,9 @@ run: build
 # Every test twice: in the Release build, then in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the run and whose results and window must be
 # those of the Release build, bit for bit and pixel for pixel.
+# The benchmarks are built with the tests, not run, so that a change cannot leave them broken.
 test: TESTING = ON
+test: BENCH = ON
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen $(CTEST)
 	$(MAKE) --no-print-directory sanitize-test

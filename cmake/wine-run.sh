@@ -47,4 +47,12 @@ if [ ! -e "$WINEPREFIX/.kymalo-ready" ]; then
   fi
   exec 9>&-
 fi
-exec wine "$@"
+# Wine says nothing of its own failures under WINEDEBUG=-all (a prefix or a server it could not
+# use, a DLL it could not load): the status, and how soon it came, tell them from a test's.
+started=$(date +%s%N)
+status=0
+wine "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "wine-run: $(basename "$1") ended with status $status after $((($(date +%s%N) - started) / 1000000)) ms" >&2
+fi
+exit "$status"

@@ -53,6 +53,21 @@ fail() {
   exit 1
 }
 
+# Runs the program, after the ENV_COMMAND words (env and its settings), with nothing on its input,
+# and holds it to a refusal: ended by itself within two minutes, with status 1 and a single line on
+# stderr that matches PATTERN (else NOT_SAID fails the test), and nothing left behind.
+refused() { # PATTERN NOT_SAID ENV_COMMAND...
+  local pattern=$1 not_said=$2 status
+  shift 2
+  "$@" timeout -s KILL 120 "$program" </dev/null >"$scratch/stdout" 2>"$scratch/stderr"
+  status=$?
+  [ "$status" -lt 128 ] || fail "killed by signal $((status - 128)), or still running two minutes on"
+  [ "$status" -eq 1 ] || fail "exit status $status, not 1"
+  grep -q -E "$pattern" "$scratch/stderr" || fail "$not_said"
+  [ "$(wc -l <"$scratch/stderr")" -eq 1 ] || fail "more than a plain message"
+  left_behind
+}
+
 case $mode in
 runs)
   timeout -s TERM 2 "$program" </dev/null >"$scratch/stdout" 2>"$scratch/stderr"
@@ -122,13 +137,7 @@ no-plugin)
   ;;
 refuses)
   shift 2
-  env "$@" timeout -s KILL 120 "$program" </dev/null >"$scratch/stdout" 2>"$scratch/stderr"
-  status=$?
-  [ "$status" -lt 128 ] || fail "killed by signal $((status - 128)), or still running two minutes on"
-  [ "$status" -eq 1 ] || fail "exit status $status, not 1"
-  grep -q -E "$KYMALO_EXPECTED_MESSAGE" "$scratch/stderr" || fail "did not say what it must: $KYMALO_EXPECTED_MESSAGE"
-  [ "$(wc -l <"$scratch/stderr")" -eq 1 ] || fail "more than a plain message"
-  left_behind
+  refused "$KYMALO_EXPECTED_MESSAGE" "did not say what it must: $KYMALO_EXPECTED_MESSAGE" env "$@"
   echo "refused: $(head -n 1 "$scratch/stderr")"
   ;;
 silent-display | slow-display)
@@ -185,13 +194,7 @@ silent-display | slow-display)
     ;;
   *) echo "unknown display kind $kind" >&2; exit 2 ;;
   esac
-  "${run[@]}" timeout -s KILL 120 "$program" </dev/null >"$scratch/stdout" 2>"$scratch/stderr"
-  status=$?
-  [ "$status" -lt 128 ] || fail "killed by signal $((status - 128)), or still waiting two minutes on"
-  [ "$status" -eq 1 ] || fail "exit status $status, not 1"
-  grep -q -E "$expected" "$scratch/stderr" || fail "no message that names the silent display and what to do"
-  [ "$(wc -l <"$scratch/stderr")" -eq 1 ] || fail "more than a plain message"
-  left_behind
+  refused "$expected" "no message that names the silent display and what to do" "${run[@]}"
   echo "gave up on the silent display: $(head -n 1 "$scratch/stderr")"
   ;;
 *)
